@@ -1,0 +1,101 @@
+// The memory map: 256 pages of 64 KB for the 24-bit space, seen under all
+// 256 values of the upper address byte through a 65536-entry page table.
+//
+// The access functions are inline: for a present page an access is one table
+// index by address bits 31-16 and one big-endian load or store. Everything
+// else (page ends, the ROM drop for absent pages, device decode, unmapped
+// lines) lives out of line.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/files.h"
+
+constexpr uint32_t page_size = 0x10000;
+constexpr int page_table_entries = 0x10000;
+
+class Memory {
+public:
+    uint8_t read_byte(uint32_t address) {
+        if (uint8_t* p = page_of(address)) return p[address & 0xFFFF];
+        return read_byte_slow(address);
+    }
+    uint16_t read_word(uint32_t address) {
+        uint8_t* p = page_of(address);
+        uint32_t offset = address & 0xFFFF;
+        if (p && offset <= page_size - 2) return static_cast<uint16_t>(p[offset] << 8 | p[offset + 1]);
+        return read_word_slow(address);
+    }
+    uint32_t read_long(uint32_t address) {
+        uint8_t* p = page_of(address);
+        uint32_t offset = address & 0xFFFF;
+        if (p && offset <= page_size - 4) {
+            uint32_t v;
+            std::memcpy(&v, p + offset, 4);
+            return __builtin_bswap32(v);
+        }
+        return read_long_slow(address);
+    }
+    void write_byte(uint32_t address, uint8_t value) {
+        uint8_t* p = page_of(address);
+        if (p && !is_rom(address)) p[address & 0xFFFF] = value;
+        else write_byte_slow(address, value);
+    }
+    void write_word(uint32_t address, uint16_t value) {
+        uint8_t* p = page_of(address);
+        uint32_t offset = address & 0xFFFF;
+        if (p && offset <= page_size - 2 && !is_rom(address)) {
+            p[offset] = static_cast<uint8_t>(value >> 8);
+            p[offset + 1] = static_cast<uint8_t>(value);
+        } else {
+            write_word_slow(address, value);
+        }
+    }
+    void write_long(uint32_t address, uint32_t value) {
+        uint8_t* p = page_of(address);
+        uint32_t offset = address & 0xFFFF;
+        if (p && offset <= page_size - 4 && !is_rom(address)) {
+            uint32_t v = __builtin_bswap32(value);
+            std::memcpy(p + offset, &v, 4);
+        } else {
+            write_long_slow(address, value);
+        }
+    }
+
+    // Page management. A page number's low 8 bits name its base entry.
+    static uint16_t page_index(uint16_t page_number) { return page_number & 0xFF; }
+    int alloc_page(uint16_t page_number);
+    void free_page(uint16_t page_number);
+    void mirror_pages();
+    uint8_t* sram_page() { return page_of(0xED0000); }
+    void free_all();
+    ~Memory() { free_all(); }
+
+    // The page behind a table entry (address bits 31-16), or null.
+    uint8_t* page_at(uint32_t entry) const { return table_[entry & 0xFFFF].load(std::memory_order_acquire); }
+
+    // Images, dump, page list and range save.
+    void load_images();
+    void dump(uint32_t address);
+    void list_pages();
+    uint32_t save_range(platform::File& file, uint32_t address, uint32_t length);
+
+private:
+    uint8_t* page_of(uint32_t address) const {
+        return table_[address >> 16].load(std::memory_order_relaxed);
+    }
+    static bool is_rom(uint32_t address) { return (address & 0x00F00000) == 0x00F00000; }
+
+    uint8_t read_byte_slow(uint32_t address);
+    uint16_t read_word_slow(uint32_t address);
+    uint32_t read_long_slow(uint32_t address);
+    void write_byte_slow(uint32_t address, uint8_t value);
+    void write_word_slow(uint32_t address, uint16_t value);
+    void write_long_slow(uint32_t address, uint32_t value);
+
+    std::atomic<uint8_t*> table_[page_table_entries];
+};
+
+extern Memory memory;

@@ -1,0 +1,23 @@
+// The process's standard input and output, as a console in line mode gives them.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+using Handle = int;  // a file descriptor; -1 is none
+constexpr Handle no_handle = -1;
+
+Handle std_input_handle();
+Handle std_output_handle();
+
+// Writes the whole buffer in one call; returns bytes written or -1.
+long write_handle(Handle handle, const void* buffer, size_t length);
+
+enum class ReadResult { line, end_of_input };
+// Reads one line (up to and including its '\n', at most capacity - 1 bytes,
+// NUL-terminated) from standard input. A pipe or file delivers one line per
+// call, like a console. End of input is reported apart from an empty line.
+ReadResult read_console_line(char* buffer, size_t capacity, size_t* length);
+
+}  // namespace platform

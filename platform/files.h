@@ -1,0 +1,42 @@
+// Files: open, size, read, create anew, write, close. Paths may use '\' or
+// '/' as folder separators.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();
+
+    // Opens an existing file for reading; false when it cannot be opened.
+    bool open_read(const char* path);
+    // Creates the file for writing, truncating an existing one.
+    bool create(const char* path);
+    bool is_open() const { return fd_ >= 0; }
+    // Size in bytes of an open file, or -1.
+    int64_t size() const;
+    // Each returns the number of bytes moved, or -1 on failure.
+    int64_t read(void* buffer, size_t length);
+    int64_t write(const void* buffer, size_t length);
+    void close();
+    int descriptor() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Replaces 'to' by 'from' in one step (same folder); false on failure.
+bool rename_file(const char* from, const char* to);
+bool remove_file(const char* path);
+// Turns a path with '\' separators into one the host opens.
+void host_path(const char* path, char* out, size_t out_size);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The process: its command line, current directory, sleeps and the clock.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The command line in the form the program's folder is taken from: the
+// quoted full path of the program, then its arguments.
+const char* command_line();
+// Sets the command line from main's arguments (argv[0] made absolute).
+void set_command_line(int argc, char** argv);
+bool set_current_directory(const char* path);
+void sleep_ms(unsigned milliseconds);
+int64_t performance_counter();
+
+}  // namespace platform

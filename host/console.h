@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/console_io.h"
+#include "platform/files.h"
 
 constexpr size_t line_buffer_size = 4096;
 
@@ -22,6 +23,11 @@ public:
     void end_redirect();
     platform::Handle input_handle() const;
     platform::Handle output_handle() const;
+
+private:
+    platform::Handle input_ = platform::no_handle;
+    platform::Handle output_ = platform::no_handle;
+    platform::File redirect_file_;
 };
 
 extern Console console;

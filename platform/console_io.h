@@ -10,6 +10,10 @@ constexpr Handle no_handle = -1;
 
 Handle std_input_handle();
 Handle std_output_handle();
+// Replace the process's standard handles, as the console's set-handle call
+// does; the console takes them anew when it opens or ends a redirect.
+void set_std_input_handle(Handle handle);
+void set_std_output_handle(Handle handle);
 
 // Writes the whole buffer in one call; returns bytes written or -1.
 long write_handle(Handle handle, const void* buffer, size_t length);

@@ -1,0 +1,5 @@
+# pexul_console: the console output channel and the settings-file path.
+add_library(pexul_console STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/console.cpp
+)
+target_link_libraries(pexul_console PUBLIC pexul_platform Threads::Threads)

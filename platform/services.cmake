@@ -1,0 +1,7 @@
+# pexul_platform: our stand-ins for the host services (files, console I/O,
+# profile strings, the process).
+add_library(pexul_platform STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/console_io.cpp
+)
+target_include_directories(pexul_platform PUBLIC ${PROJECT_SOURCE_DIR})

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -65,6 +66,10 @@ public:
     }
 
     // Page management. A page number's low 8 bits name its base entry.
+    // A page that is freed or replaced is only unpublished and kept on the
+    // retired list: the CPU thread may still be inside an access through its
+    // pointer. Retired pages are released by free_all (process exit, threads
+    // stopped) and by load_images (start-up, before any thread exists).
     static uint16_t page_index(uint16_t page_number) { return page_number & 0xFF; }
     int alloc_page(uint16_t page_number);
     void free_page(uint16_t page_number);
@@ -83,8 +88,10 @@ public:
     uint32_t save_range(platform::File& file, uint32_t address, uint32_t length);
 
 private:
+    // Acquire pairs with the release store that publishes a page, so its
+    // zeroed bytes are seen; on the host it is a plain load.
     uint8_t* page_of(uint32_t address) const {
-        return table_[address >> 16].load(std::memory_order_relaxed);
+        return table_[address >> 16].load(std::memory_order_acquire);
     }
     static bool is_rom(uint32_t address) { return (address & 0x00F00000) == 0x00F00000; }
 
@@ -94,8 +101,15 @@ private:
     void write_byte_slow(uint32_t address, uint8_t value);
     void write_word_slow(uint32_t address, uint16_t value);
     void write_long_slow(uint32_t address, uint32_t value);
+    uint32_t read_split(uint32_t address, int width);
+    void write_split(uint32_t address, uint32_t value, int width);
+
+    void publish(uint32_t base_entry, uint8_t* page);
+    void mirror_entry(uint32_t base_entry);
+    void release_retired();
 
     std::atomic<uint8_t*> table_[page_table_entries];
+    std::vector<uint8_t*> retired_;
 };
 
 extern Memory memory;

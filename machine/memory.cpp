@@ -1,0 +1,53 @@
+// The page table: allocation, release and mirroring of the 256 base pages.
+#include "machine/memory.h"
+
+#include <cstdlib>
+
+Memory memory;
+
+namespace {
+
+constexpr uint32_t base_entries = 0x100;
+
+}  // namespace
+
+int Memory::alloc_page(uint16_t page_number) {
+    auto* page = static_cast<uint8_t*>(std::calloc(page_size, 1));
+    if (!page) return 0;
+    publish(page_index(page_number), page);
+    return 1;
+}
+
+void Memory::free_page(uint16_t page_number) {
+    uint32_t entry = page_index(page_number);
+    if (table_[entry].load(std::memory_order_relaxed)) publish(entry, nullptr);
+}
+
+void Memory::mirror_pages() {
+    for (uint32_t entry = 0; entry < base_entries; ++entry) mirror_entry(entry);
+}
+
+void Memory::free_all() {
+    for (uint32_t entry = 0; entry < base_entries; ++entry) free_page(static_cast<uint16_t>(entry));
+    release_retired();
+}
+
+// Puts a page (or none) into a base entry and its aliases; the page it
+// replaces is retired, never released here.
+void Memory::publish(uint32_t base_entry, uint8_t* page) {
+    uint8_t* old = table_[base_entry].exchange(page, std::memory_order_acq_rel);
+    mirror_entry(base_entry);
+    if (old) retired_.push_back(old);
+}
+
+void Memory::mirror_entry(uint32_t base_entry) {
+    uint8_t* page = table_[base_entry].load(std::memory_order_relaxed);
+    for (uint32_t entry = base_entry + base_entries; entry < page_table_entries; entry += base_entries)
+        table_[entry].store(page, std::memory_order_release);
+}
+
+void Memory::release_retired() {
+    for (uint8_t* page : retired_) std::free(page);
+    retired_.clear();
+    retired_.shrink_to_fit();
+}

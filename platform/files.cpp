@@ -50,6 +50,9 @@ File::~File() { close(); }
 bool File::open_read(const char* path) {
     close();
     fd_ = open_host(path, O_RDONLY);
+    // A folder opens here but is no file to read.
+    struct stat info;
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) close();
     return fd_ >= 0;
 }
 
@@ -99,6 +102,12 @@ bool rename_file(const char* from, const char* to) {
 bool remove_file(const char* path) {
     char host[host_path_size];
     return to_host(path, host) && ::unlink(host) == 0;
+}
+
+bool file_exists(const char* path) {
+    char host[host_path_size];
+    struct stat info;
+    return to_host(path, host) && ::stat(host, &info) == 0;
 }
 
 void host_path(const char* path, char* out, size_t out_size) {

@@ -36,6 +36,8 @@ private:
 // Replaces 'to' by 'from' in one step (same folder); false on failure.
 bool rename_file(const char* from, const char* to);
 bool remove_file(const char* path);
+// True when something exists under the path, even if it cannot be opened.
+bool file_exists(const char* path);
 // Turns a path with '\' separators into one the host opens.
 void host_path(const char* path, char* out, size_t out_size);
 

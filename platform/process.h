@@ -6,12 +6,15 @@
 namespace platform {
 
 // The command line in the form the program's folder is taken from: the
-// quoted full path of the program, then its arguments.
+// quoted full path of the program, then its arguments. Until it is set, the
+// program path alone.
 const char* command_line();
 // Sets the command line from main's arguments (argv[0] made absolute).
 void set_command_line(int argc, char** argv);
 bool set_current_directory(const char* path);
+// 0 gives up the rest of the time slice.
 void sleep_ms(unsigned milliseconds);
+// A monotonic count of nanoseconds.
 int64_t performance_counter();
 
 }  // namespace platform

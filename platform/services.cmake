@@ -3,5 +3,7 @@
 add_library(pexul_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console_io.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process.cpp
 )
 target_include_directories(pexul_platform PUBLIC ${PROJECT_SOURCE_DIR})

@@ -2,7 +2,10 @@
 add_library(pexul_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/support/console_capture.cpp)
 target_link_libraries(pexul_test_support PUBLIC pexul_console)
 
-add_executable(console_tests ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp)
+add_executable(console_tests
+  ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
+)
 target_link_libraries(console_tests PRIVATE pexul_console pexul_test_support GTest::gtest_main)
 gtest_discover_tests(console_tests)
 

@@ -37,6 +37,7 @@ TEST(Files, FailuresAreReported) {
     File file;
     EXPECT_FALSE(file.open_read(dir.file("missing").c_str()));
     EXPECT_FALSE(file.open_read(""));
+    EXPECT_FALSE(file.open_read(dir.path().c_str()));
     EXPECT_FALSE(file.create(dir.file("no/such/folder/x").c_str()));
     EXPECT_FALSE(file.create(dir.path().c_str()));
     EXPECT_EQ(file.size(), -1);

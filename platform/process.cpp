@@ -1,0 +1,84 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sched.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t command_line_size = 32768;
+char command_line_text[command_line_size];
+
+void append(size_t& length, const char* text) {
+    while (*text != '\0' && length + 1 < command_line_size) command_line_text[length++] = *text++;
+    command_line_text[length] = '\0';
+}
+
+// The running program's full path; empty when the host cannot say.
+void program_path(const char* argv0, char* out, size_t out_size) {
+    ssize_t n = ::readlink("/proc/self/exe", out, out_size - 1);
+    if (n > 0) {
+        out[n] = '\0';
+        return;
+    }
+    out[0] = '\0';
+    char resolved[PATH_MAX];
+    if (argv0 != nullptr && ::realpath(argv0, resolved) != nullptr && std::strlen(resolved) < out_size)
+        std::strcpy(out, resolved);
+}
+
+}  // namespace
+
+const char* command_line() {
+    if (command_line_text[0] == '\0') set_command_line(0, nullptr);
+    return command_line_text;
+}
+
+void set_command_line(int argc, char** argv) {
+    char path[PATH_MAX];
+    program_path(argc > 0 ? argv[0] : nullptr, path, sizeof path);
+    size_t length = 0;
+    append(length, "\"");
+    append(length, path);
+    append(length, "\"");
+    for (int i = 1; i < argc; ++i) {
+        bool quote = std::strpbrk(argv[i], " \t") != nullptr || argv[i][0] == '\0';
+        append(length, quote ? " \"" : " ");
+        append(length, argv[i]);
+        if (quote) append(length, "\"");
+    }
+}
+
+bool set_current_directory(const char* path) {
+    char host[PATH_MAX];
+    if (path == nullptr || path[0] == '\0' || std::strlen(path) >= sizeof host) return false;
+    host_path(path, host, sizeof host);
+    return ::chdir(host) == 0;
+}
+
+void sleep_ms(unsigned milliseconds) {
+    if (milliseconds == 0) {
+        ::sched_yield();
+        return;
+    }
+    timespec wait{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+int64_t performance_counter() {
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+}  // namespace platform

@@ -1,44 +1,16 @@
 #include "host/monitor_commands.h"
 
+#include "host/monitor_command_handlers.h"
+#include "host/rti.h"
 #include "machine/mc68k.h"
 
-namespace {
-
-// ? : the help text.
-void help(Monitor&) {}
-
-// ! : the switch table.
-void switches(Monitor&) {}
-
-// bs, bc, bl: breakpoints.
-void breakpoints(Monitor&) {}
-
-// c1, c2: the current process.
-void choose_process(Monitor&) {}
-
-// d: memory dump.
-void dump(Monitor&) {}
-
-// ec, es, el: enter a byte, word or long word.
-void enter(Monitor&) {}
+namespace monitor_commands {
 
 // g: run until stopped.
 void go(Monitor&) {
     mc68k.set_step_count(0xFFFFFFFF);
     mc68k.VSR.fetch_or(vsr::cpu_active);
 }
-
-// ma, mf, ml: memory pages.
-void pages(Monitor&) {}
-
-// p1, p2: toggle a process's active bit.
-void process_active(Monitor&) {}
-
-// q: shut the program down.
-void quit(Monitor&) { request_shutdown(); }
-
-// r: registers.
-void registers(Monitor&) {}
 
 // t: trace a count of steps (none or 0: one step).
 void trace(Monitor& monitor) {
@@ -48,20 +20,39 @@ void trace(Monitor& monitor) {
     mc68k.VSR.fetch_or(vsr::cpu_active);
 }
 
-// u: disassemble.
-void disassemble(Monitor&) {}
+// p1, p2: toggle a process's active bit. p1 sets the count first, so a CPU
+// that it wakes never starts on the count of an earlier run.
+void process_active(Monitor& monitor) {
+    switch (monitor.next_letter()) {
+    case '1':
+        mc68k.set_step_count(1);
+        mc68k.VSR.fetch_xor(vsr::cpu_active);
+        break;
+    case '2':
+        rti.control.fetch_xor(rti_control::active);
+        break;
+    }
+}
 
-// wd, wr, we: files and the redirect.
-void files(Monitor&) {}
+// c2: the RTI process; c1 and any other c: the CPU.
+void choose_process(Monitor& monitor) {
+    monitor.process = monitor.next_letter() == '2' ? monitor_process::rti : monitor_process::cpu;
+}
 
-// xb, xd, xi, xj, xm, xr: switches.
-void switch_toggle(Monitor&) {}
+// q: shut the program down.
+void quit(Monitor&) { request_shutdown(); }
+
+}  // namespace monitor_commands
+
+namespace {
+
+using namespace monitor_commands;
 
 constexpr MonitorCommandEntry commands[] = {
-    {'?', help},     {'!', switches},       {'b', breakpoints}, {'c', choose_process},
-    {'d', dump},     {'e', enter},          {'g', go},          {'m', pages},
-    {'p', process_active}, {'q', quit},     {'r', registers},   {'t', trace},
-    {'u', disassemble},    {'w', files},    {'x', switch_toggle},
+    {'?', help},           {'!', switch_table}, {'b', breakpoints}, {'c', choose_process},
+    {'d', dump},           {'e', enter},        {'g', go},          {'m', pages},
+    {'p', process_active}, {'q', quit},         {'r', registers},   {'t', trace},
+    {'u', disassemble},    {'w', files},        {'x', switch_toggle},
 };
 
 }  // namespace

@@ -1,7 +1,21 @@
 // The emulated MC68000: registers, the emulator control word, interrupt
 // requests, run state and breakpoints. One global instance, zeroed at start.
+//
+// Threads. The CPU thread runs run(); the monitor thread reads and writes the
+// fields while it runs, each whole, without a lock:
+// - step_count: the monitor sets it only through set_step_count(), which
+//   leaves the count in a request slot as well; the run loop takes the slot at
+//   each test of the count (one plain atomic load per step while it is empty),
+//   so a store made while the CPU thread counts down is never lost.
+// - VSR: either thread changes bits only with VSR.fetch_or / fetch_and /
+//   fetch_xor (never `VSR |= bit`, which is a separate load and store).
+//   Start a run with set_step_count(n), then VSR.fetch_or(vsr::cpu_active).
+// - Registers, SR, breakpoints: plain stores; seen at the run loop's next read.
+// - request_stop() ends run() at the next step, or within 10 ms while it
+//   waits (host shutdown, tests).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "machine/shared_field.h"
@@ -54,6 +68,60 @@ public:
 
     SharedField<uint32_t>& D(int n) { return reg[n]; }
     SharedField<uint32_t>& A(int n) { return reg[8 + n]; }
+
+    // Control (start-up, reset, the CHK and invalid-code entries, the dump).
+    void load_settings();
+    void reset();
+    void chk_exception(uint32_t pc);
+    void invalid_code();
+    void dump_registers();
+
+    // Interrupt acceptance before each instruction; true when one was taken.
+    bool check_interrupts() {
+        if (uint32_t delay = interrupt_delay) {
+            interrupt_delay = delay - 1;
+            return false;
+        }
+        if (!(VSR & vsr::interrupt_accept)) return false;
+        return accept_interrupt();
+    }
+
+    // Executes one instruction whose opcode word, read at PC, is given.
+    void execute(uint16_t opcode);
+
+    // Exception entry and the two stack pointers.
+    // The TRAP sequence: the frame (SR, then `pc`) on the supervisor stack,
+    // S set, T cleared, PC from vector number `vector`.
+    void trap(uint32_t vector, uint32_t pc);
+    // Exchanges A7 with USP or SSP when S differs between the two values.
+    void swap_stacks(uint16_t before, uint16_t after);
+    // SR writers: previous_sr := SR, SR := value, then the stack swap.
+    void write_sr(uint16_t value);
+    // A privileged instruction met with S clear: its user-state line, then
+    // the TRAP sequence with vector 8 and the instruction's own address.
+    void user_state_trap(uint16_t opcode);
+
+    // The CPU thread's loop; returns only after request_stop().
+    void run();
+    // The running state of the loop: steps until step_count is 0 or a
+    // breakpoint hits, then clears CPU Active. False when a stop was requested.
+    bool run_steps();
+
+    // Monitor side.
+    void set_step_count(uint32_t count);
+    void request_stop();
+
+private:
+    bool accept_interrupt();
+    bool wait_for_run();
+    bool take_requests();
+    bool breakpoint_hit();
+
+    // Requests to the run loop: a new step count (count_request | count) and
+    // the stop (stop_request). Empty in the common case.
+    static constexpr uint64_t count_request = uint64_t{1} << 32;
+    static constexpr uint64_t stop_request = uint64_t{1} << 33;
+    std::atomic<uint64_t> requests_;
 };
 
 extern MC68K mc68k;

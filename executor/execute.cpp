@@ -1,0 +1,26 @@
+// One instruction: the interrupt check, the trace listing, the handler.
+#include "executor/form_table.h"
+#include "executor/listing.h"
+#include "host/console.h"
+#include "machine/mc68k.h"
+
+namespace {
+
+// The address column, then the rest of the line unless the word has no form
+// (the invalid-code entry prints its own) or is privileged and met in user
+// state (the user-state trap prints its own line).
+void trace(MC68K& cpu, uint16_t opcode) {
+    uint32_t pc = cpu.PC;
+    console.print("%08lX ", static_cast<unsigned long>(pc));
+    const Form& form = form_table.form(opcode);
+    if (form.invalid || (form.privileged && !(cpu.SR & sr::s))) return;
+    listing::write(pc, opcode, "");
+}
+
+}  // namespace
+
+void MC68K::execute(uint16_t opcode) {
+    if (check_interrupts()) return;
+    if (VSR & vsr::display_code) trace(*this, opcode);
+    form_table.handler(opcode)(*this, opcode);
+}

@@ -1,0 +1,10 @@
+// The rows of every opcode group. Each group's source defines its function;
+// add_family_forms calls them all when the table is built. A new group adds
+// its function here and its call in families.cpp.
+#pragma once
+
+class FormTable;
+
+void add_family_forms(FormTable& table);
+
+void add_line4_forms(FormTable& table);

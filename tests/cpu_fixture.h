@@ -1,0 +1,56 @@
+// A CPU with a zeroed record, RAM in page $00 and a freshly built table of
+// forms; console output captured. Rows that only a test needs go into lines
+// A and F, which no family uses: form_table.build(rows) in the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "executor/form_table.h"
+#include "machine/mc68k.h"
+#include "machine/memory.h"
+#include "tests/support/console_capture.h"
+
+inline void clear_cpu(MC68K& cpu) {
+    for (auto& r : cpu.reg) r = 0;
+    cpu.USP = 0;
+    cpu.SSP = 0;
+    cpu.PC = 0;
+    cpu.SR = 0;
+    cpu.VSR = 0;
+    cpu.nmi_pending = 0;
+    cpu.mfp_pending = 0;
+    cpu.scc_pending = 0;
+    cpu.io_pending = 0;
+    cpu.interrupt_delay = 0;
+    cpu.interrupt_delay_step = 0;
+    cpu.set_step_count(0);
+    cpu.disassembly_address = 0;
+    cpu.previous_sr = 0;
+    for (auto& b : cpu.breakpoints) b = 0;
+}
+
+class CpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memory.free_all();
+        ASSERT_EQ(memory.alloc_page(0x00), 1);
+        clear_cpu(mc68k);
+        form_table.build();
+    }
+    void TearDown() override { memory.free_all(); }
+
+    static void put_words(uint32_t address, std::initializer_list<uint16_t> words) {
+        for (uint16_t w : words) {
+            memory.write_word(address, w);
+            address += 2;
+        }
+    }
+    // Executes the instruction at PC as the run loop does.
+    static void step() { mc68k.execute(memory.read_word(mc68k.PC & 0x00FFFFFF)); }
+
+    ConsoleCapture capture;
+};

@@ -1,0 +1,10 @@
+# The CPU and the executor frame: table of forms, listing, addressing,
+# condition codes, exceptions, control, interrupts, run loop.
+add_executable(executor_tests
+  ${CMAKE_CURRENT_LIST_DIR}/alu_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cpu_control_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ea_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/listing_test.cpp
+)
+target_link_libraries(executor_tests PRIVATE pexul_cpu pexul_test_support GTest::gtest_main)
+gtest_discover_tests(executor_tests)

@@ -11,9 +11,6 @@ add_library(pexul_monitor_loop OBJECT
 target_link_libraries(pexul_monitor_loop PUBLIC pexul_program_state pexul_console pexul_platform
                       pexul_windows)
 
-if(NOT TARGET pexul_cpu)
-  return()
-endif()
 add_library(pexul_monitor STATIC ${CMAKE_CURRENT_LIST_DIR}/monitor_commands.cpp)
 target_link_libraries(pexul_monitor PUBLIC pexul_monitor_loop pexul_cpu pexul_memory pexul_console
                       pexul_platform pexul_windows)

@@ -17,11 +17,6 @@ add_library(pexul_host_windows OBJECT
 target_link_libraries(pexul_host_windows PUBLIC pexul_program_state pexul_console pexul_platform
                       pexul_windows)
 
-# Until the CPU library is part of the build, the program is not.
-if(NOT TARGET pexul_cpu)
-  return()
-endif()
-
 add_library(pexul_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machine_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/worker_threads.cpp

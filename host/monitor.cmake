@@ -11,13 +11,15 @@ add_library(pexul_monitor_loop OBJECT
 target_link_libraries(pexul_monitor_loop PUBLIC pexul_program_state pexul_console pexul_platform
                       pexul_windows)
 
+# The command table and its handlers, one source per group of commands.
 add_library(pexul_monitor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/monitor_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_switches.cpp
   ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_cpu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_files.cpp
 )
-target_link_libraries(pexul_monitor PUBLIC pexul_monitor_loop pexul_cpu pexul_memory pexul_console
-                      pexul_platform pexul_windows)
+target_link_libraries(pexul_monitor PUBLIC pexul_monitor_loop pexul_disasm pexul_cpu pexul_memory
+                      pexul_console pexul_platform pexul_windows)

@@ -3,7 +3,8 @@
 #
 # pexul_program_state: the globals the windows, the threads and the monitor
 # share (the main window handle among them).
-add_library(pexul_program_state STATIC ${CMAKE_CURRENT_LIST_DIR}/program_state.cpp)
+add_library(pexul_program_state STATIC ${CMAKE_CURRENT_LIST_DIR}/program_state.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/rti.cpp)
 target_link_libraries(pexul_program_state PUBLIC pexul_windows)
 
 # pexul_host_windows: the entry and the window procedures. They reach the
@@ -20,7 +21,6 @@ target_link_libraries(pexul_host_windows PUBLIC pexul_program_state pexul_consol
 add_library(pexul_host STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machine_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/worker_threads.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/rti.cpp
 )
 target_link_libraries(pexul_host PUBLIC pexul_host_windows pexul_monitor pexul_cpu pexul_memory
                       pexul_sram pexul_console pexul_platform pexul_windows)

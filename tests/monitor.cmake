@@ -16,3 +16,15 @@ add_executable(monitor_run_control_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_run_c
 target_link_libraries(monitor_run_control_tests PRIVATE pexul_monitor pexul_test_support
                       GTest::gtest_main)
 gtest_discover_tests(monitor_run_control_tests)
+
+# Each command through the interpreter and the real table, without threads.
+add_executable(monitor_commands_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_test.cpp)
+target_link_libraries(monitor_commands_tests PRIVATE pexul_monitor pexul_test_support GTest::gtest_main)
+gtest_discover_tests(monitor_commands_tests)
+
+# The commands through the built program, its input written line by line.
+add_executable(monitor_program_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_program_test.cpp)
+target_link_libraries(monitor_program_tests PRIVATE pexul_test_support GTest::gtest_main)
+target_compile_definitions(monitor_program_tests PRIVATE PEXUL_PROGRAM="$<TARGET_FILE:pexul>")
+add_dependencies(monitor_program_tests pexul)
+gtest_discover_tests(monitor_program_tests PROPERTIES LABELS threads)

@@ -1,6 +1,7 @@
 // The rows of lines 6 and 7 as the disassembler lists them: branches with
 // byte and word displacements, their targets in 32 bits, the condition
-// names, MOVEQ whatever bit 8 holds; and what a line reads from where.
+// names, MOVEQ whatever bit 8 holds; the operand rule on a few MOVEs; and
+// what a line reads from where.
 #include <cstdio>
 #include <string>
 
@@ -15,7 +16,7 @@ struct Case {
     uint32_t next;
 };
 
-TEST_F(DisassemblerTest, BranchesAndMoveq) {
+TEST_F(DisassemblerTest, BranchesMoveqAndTheOperandRule) {
     const Case cases[] = {
         {0x1000, {0x6002}, "00001000 6002                     BRA $00001004\t($02)\n", 0x1002},
         {0x1000, {0x66FE}, "00001000 66FE                     BNE $00001000\t($FE)\n", 0x1002},
@@ -28,6 +29,10 @@ TEST_F(DisassemblerTest, BranchesAndMoveq) {
         {0x1000, {0x7EFF}, "00001000 7EFF                     MOVEQ #$FF,D7\n", 0x1002},
         {0x1000, {0x7101}, "00001000 7101                     MOVEQ #$01,D0\n", 0x1002},
         {0x1000, {0x7F80}, "00001000 7F80                     MOVEQ #$80,D7\n", 0x1002},
+        // Source extension words before the destination's; the index register as X0-X15.
+        {0x1000, {0x33E8, 0x0010, 0x0001, 0x0002}, "00001000 33E8 0010 0001 0002      MOVE.W $0010(A0),$00010002\n",
+         0x1008},
+        {0x1000, {0x2030, 0xB0FE}, "00001000 2030 B0FE                MOVE.L $FE(A0,X11),D0\n", 0x1004},
         // The longest column ends in one blank.
         {0x1000, {0x23FC, 0x1234, 0x5678, 0x00FF, 0x0000},
          "00001000 23FC 1234 5678 00FF 0000 MOVE.L #$12345678,$00FF0000\n", 0x100A},

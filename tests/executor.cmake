@@ -8,3 +8,11 @@ add_executable(executor_tests
 )
 target_link_libraries(executor_tests PRIVATE pexul_cpu pexul_test_support GTest::gtest_main)
 gtest_discover_tests(executor_tests)
+
+# The instruction families.
+add_executable(executor_family_tests
+  ${CMAKE_CURRENT_LIST_DIR}/move_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quick_branch_test.cpp
+)
+target_link_libraries(executor_family_tests PRIVATE pexul_cpu pexul_test_support GTest::gtest_main)
+gtest_discover_tests(executor_family_tests)

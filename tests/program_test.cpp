@@ -97,6 +97,12 @@ protected:
 
 constexpr const char* startup_lines = "RTI,Create MC68K thread\nCreate Monitor thread\nM68K>";
 
+// The output from the worker threads' start-up lines on.
+std::string from_startup(const std::string& output) {
+    size_t started = output.find(startup_lines);
+    return started != std::string::npos ? output.substr(started) : "no start-up lines in: " + output;
+}
+
 TEST_F(Program, StartsLoadsTheMachineAndSavesTheSramAtQ) {
     const std::string sram = pattern(65536);
     folder.write("sram.bin", sram);
@@ -112,10 +118,8 @@ TEST_F(Program, StartsLoadsTheMachineAndSavesTheSramAtQ) {
     EXPECT_NE(out.find("00ED <= sram.bin\n"), std::string::npos) << out;
     EXPECT_NE(out.find("00001000 <= data.bin\n"), std::string::npos) << out;
     EXPECT_NE(out.find("MC68K Reset\n"), std::string::npos) << out;
-    const size_t started = out.find(startup_lines);
-    ASSERT_NE(started, std::string::npos) << out;
-    EXPECT_LT(out.find("MC68K Reset\n"), started);
-    EXPECT_EQ(out.substr(started), std::string(startup_lines) + "SRAM Saving [64KB] sram.bin ...\n");
+    EXPECT_LT(out.find("MC68K Reset\n"), out.find(startup_lines));
+    EXPECT_EQ(from_startup(out), std::string(startup_lines) + "SRAM Saving [64KB] sram.bin ...\n");
     EXPECT_EQ(folder.read("sram.bin"), sram) << "the page went back as it was loaded";
     EXPECT_EQ(run_result.errors, "");
 }
@@ -125,9 +129,7 @@ TEST_F(Program, EndOfInputShutsDownAsQDoes) {
     folder.write("pexul.ini", "[memory]\n0000=image.bin\n00ed=sram.bin\n");
     Outcome run_result = run("");
     EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
-    const size_t started = run_result.output.find(startup_lines);
-    ASSERT_NE(started, std::string::npos) << run_result.output;
-    EXPECT_EQ(run_result.output.substr(started),
+    EXPECT_EQ(from_startup(run_result.output),
               std::string(startup_lines) + "SRAM Saving [16KB] sram.bin ...\n");
     EXPECT_EQ(folder.read("sram.bin"), pattern(16384));
 }
@@ -137,9 +139,7 @@ TEST_F(Program, APipedScriptRunsOneCommandPerLine) {
     // Three lines, then the end of input: a prompt for each line and one more.
     Outcome run_result = run("xx\n\nzz\n");
     EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
-    const size_t started = run_result.output.find(startup_lines);
-    ASSERT_NE(started, std::string::npos) << run_result.output;
-    EXPECT_EQ(run_result.output.substr(started),
+    EXPECT_EQ(from_startup(run_result.output),
               "RTI,Create MC68K thread\nCreate Monitor thread\nM68K>M68K>M68K>M68K>"
               "SRAM Saving [16KB] sram.bin ...\n");
 }

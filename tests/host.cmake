@@ -22,3 +22,8 @@ target_link_libraries(program_tests PRIVATE pexul_test_support GTest::gtest_main
 target_compile_definitions(program_tests PRIVATE PEXUL_PROGRAM="$<TARGET_FILE:pexul>")
 add_dependencies(program_tests pexul)
 gtest_discover_tests(program_tests PROPERTIES LABELS threads)
+
+# The worker threads' entry and processes.
+add_executable(worker_threads_tests ${CMAKE_CURRENT_LIST_DIR}/worker_threads_test.cpp)
+target_link_libraries(worker_threads_tests PRIVATE pexul_host pexul_test_support GTest::gtest_main)
+gtest_discover_tests(worker_threads_tests PROPERTIES LABELS threads)

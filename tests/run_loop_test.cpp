@@ -116,6 +116,19 @@ TEST_F(RunLoop, FreeSlotsNeverMatchAndAllAddressBitsCount) {
     EXPECT_EQ(capture.text(), "M68K>Break=00011002\n");
 }
 
+TEST_F(RunLoop, AnAcceptedInterruptTakesAStep) {
+    memory.write_long(4 * 0x40, 0x1000);
+    mc68k.VSR = vsr::interrupt_accept;
+    mc68k.interrupt_delay_step = 256;
+    mc68k.SR = 0x2000;
+    mc68k.A(7) = 0x8000;
+    mc68k.mfp_pending = 1;
+    mc68k.PC = 0x1080;
+    run(3);
+    EXPECT_EQ(mc68k.PC, 0x1004u);
+    EXPECT_EQ(memory.read_long(0x7FFC), 0x1080u);
+}
+
 TEST_F(RunLoop, MonitorStoresDuringARun) {
     // Clearing CPU Active does not stop a run ...
     put_words(0x1004, {clears_cpu_active});

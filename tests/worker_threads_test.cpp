@@ -13,32 +13,12 @@
 #include "platform/console_io.h"
 #include "platform/threads.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/main_window_stand_in.h"
 
 namespace {
 
-int destroys_seen;
-
-intptr_t main_window_stand_in(platform::WindowHandle window, unsigned message, uintptr_t first,
-                              intptr_t second) {
-    if (message == platform::message::destroy) ++destroys_seen;
-    return platform::default_window_procedure(window, message, first, second);
-}
-
 class WorkerThreads : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::WindowClass window_class = {};
-        window_class.procedure = main_window_stand_in;
-        window_class.class_name = "WORKER_TEST";
-        ASSERT_TRUE(platform::register_class(window_class));
-        main_window = platform::create_window(
-            {0, "WORKER_TEST", "", 0, 0, 0, 1, 1, platform::no_window, nullptr, nullptr});
-        destroys_seen = 0;
-    }
-    void TearDown() override {
-        platform::destroy_window(main_window);
-        platform::unregister_class("WORKER_TEST");
-    }
     // Starts thread_main as the process of the given number, waits until it
     // has printed what it prints first, then stops it.
     std::string start_and_stop(int number, size_t expected_length) {
@@ -52,6 +32,7 @@ protected:
         EXPECT_EQ(start_counter.load(), number + 1);
         return out.text();
     }
+    MainWindowStandIn main_window_stand_in;
 };
 
 TEST_F(WorkerThreads, TheStartCounterPicksTheProcess) {
@@ -66,7 +47,7 @@ TEST_F(WorkerThreads, TheStartCounterPicksTheProcess) {
     platform::set_std_input_handle(saved);
     ::close(input[0]);
     ::close(input[1]);
-    EXPECT_EQ(destroys_seen, 0);
+    EXPECT_EQ(main_window_stand_in.destroys_seen(), 0);
 }
 
 TEST_F(WorkerThreads, ASurplusThreadShutsTheProgramDown) {
@@ -74,7 +55,7 @@ TEST_F(WorkerThreads, ASurplusThreadShutsTheProgramDown) {
     start_counter = 3;
     EXPECT_EQ(thread_main(nullptr), 1);
     EXPECT_EQ(out.text(), "Invalid Create thread\n");
-    EXPECT_EQ(destroys_seen, 1);
+    EXPECT_EQ(main_window_stand_in.destroys_seen(), 1);
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ public:
     // Executes one instruction whose opcode word, read at PC, is given.
     void execute(uint16_t opcode);
 
+    // Lists the instruction at disassembly_address whose opcode word is
+    // given, and moves disassembly_address past it (disasm/, pexul_disasm).
+    // Reads memory only; no other field changes.
+    void disassemble(uint16_t opcode);
+
     // Exception entry and the two stack pointers.
     // The TRAP sequence: the frame (SR, then `pc`) on the supervisor stack,
     // S set, T cleared, PC from vector number `vector`.

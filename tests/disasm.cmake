@@ -1,0 +1,8 @@
+# The disassembler: its frame, the branch and MOVEQ rows, and the walk over
+# every opcode word against the trace listing.
+add_executable(disasm_tests
+  ${CMAKE_CURRENT_LIST_DIR}/disasm_frame_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/disasm_walk_test.cpp
+)
+target_link_libraries(disasm_tests PRIVATE pexul_disasm pexul_test_support GTest::gtest_main)
+gtest_discover_tests(disasm_tests)

@@ -1,0 +1,100 @@
+// Every opcode word, followed by the same extension words: the
+// disassembler's line is the trace's line that execute() prints for those
+// words, its advance is the form's length, and it changes no field of the
+// CPU but disassembly_address. Words without a form list as "???". The walk
+// takes whatever rows the table holds, so each new family is covered as it
+// lands.
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+
+#include "tests/disasm_fixture.h"
+
+namespace {
+
+constexpr uint32_t at = 0x00012340;
+// Index A3 with a negative byte, a negative word, a positive word ...
+constexpr uint16_t extension[4] = {0xB8FE, 0x8001, 0x7FFF, 0x0102};
+
+struct CpuFields {
+    uint32_t reg[16];
+    uint32_t usp, ssp, pc, previous_sr, steps;
+    uint16_t sr, vsr;
+
+    static CpuFields of(const MC68K& cpu) {
+        CpuFields f{};
+        for (int i = 0; i < 16; ++i) f.reg[i] = cpu.reg[i];
+        f.usp = cpu.USP;
+        f.ssp = cpu.SSP;
+        f.pc = cpu.PC;
+        f.previous_sr = cpu.previous_sr;
+        f.steps = cpu.step_count;
+        f.sr = cpu.SR;
+        f.vsr = cpu.VSR;
+        return f;
+    }
+    bool operator==(const CpuFields&) const = default;
+};
+
+// The instruction's words at `at`, registers that point into RAM, supervisor
+// state (privileged forms list as themselves) and tracing on.
+void prepare(uint16_t opcode) {
+    memory.write_word(at, opcode);
+    for (int i = 0; i < 4; ++i) memory.write_word(at + 2 + 2 * i, extension[i]);
+    clear_cpu(mc68k);
+    for (int i = 0; i < 16; ++i) mc68k.reg[i] = 0x00020000 + 0x100 * i;
+    mc68k.SR = 0x2700;
+    mc68k.VSR = vsr::display_code;
+    mc68k.PC = at;
+    mc68k.disassembly_address = at;
+}
+
+std::string words_column(int length) {
+    char column[32];
+    int used = 0;
+    for (int i = 0; i < length; ++i)
+        used += std::snprintf(column + used, sizeof column - used, "%04X ", memory.read_word(at + 2 * i));
+    return std::string(column) + std::string(25 - used, ' ');
+}
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+TEST_F(DisassemblerTest, EveryOpcodeWordListsAsTheTraceListsIt) {
+    // All of the 24-bit space is RAM, so no access of a listed or executed
+    // instruction reaches a device or prints a line of the memory map.
+    for (int page = 1; page < 256; ++page) ASSERT_EQ(memory.alloc_page(static_cast<uint16_t>(page)), 1);
+
+    std::unordered_set<const Form*> forms_seen;
+    int mismatches = 0;
+    auto mismatch = [&](uint16_t opcode, const std::string& what) {
+        if (++mismatches <= 20) ADD_FAILURE() << std::hex << "$" << opcode << ": " << what;
+    };
+    for (int word = 0; word < 0x10000; ++word) {
+        const uint16_t opcode = static_cast<uint16_t>(word);
+        const Form& form = form_table.form(opcode);
+        forms_seen.insert(&form);
+
+        prepare(opcode);
+        const CpuFields before = CpuFields::of(mc68k);
+        capture.clear();
+        mc68k.disassemble(opcode);
+        const std::string listed = capture.text();
+
+        if (mc68k.disassembly_address != at + 2 * form.length) mismatch(opcode, "advance");
+        if (!(CpuFields::of(mc68k) == before)) mismatch(opcode, "changed a CPU field");
+        if (listed.substr(0, 9) != "00012340 " || listed.substr(9, 25) != words_column(form.length))
+            mismatch(opcode, "address or words column: " + listed);
+        if (form.invalid) {
+            if (listed.substr(34) != "???\n") mismatch(opcode, "not ???: " + listed);
+            continue;
+        }
+        capture.clear();
+        mc68k.execute(opcode);
+        const std::string traced = first_line(capture.text());
+        if (traced != listed) mismatch(opcode, "trace " + traced + " listing " + listed);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(static_cast<int>(forms_seen.size()), form_table.form_count());
+}
+
+}  // namespace

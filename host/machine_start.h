@@ -1,0 +1,13 @@
+// The machine's side of start-up and shutdown, called by the main window.
+#pragma once
+
+// Opens the console, loads the machine and starts the three worker threads,
+// 100 ms apart.
+void start_machine();
+// Ends the monitor, CPU and RTI threads in that order, 50 ms apart, saves the
+// SRAM and releases the console.
+void shut_down_machine();
+// Ends one worker thread (by creation order) and waits until it has ended.
+void end_worker(int index);
+// Ends the workers still running, monitor first; no SRAM save.
+void end_remaining_workers();

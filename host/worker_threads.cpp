@@ -1,0 +1,35 @@
+#include "host/worker_threads.h"
+
+#include "host/console.h"
+#include "host/monitor.h"
+#include "host/program.h"
+#include "host/rti.h"
+#include "machine/mc68k.h"
+#include "platform/threads.h"
+
+std::atomic<int32_t> start_counter;
+
+int thread_main(void*) {
+    switch (start_counter.fetch_add(1)) {
+    case 0:
+        console.print("RTI,");
+        rti.run();
+        return 0;
+    case 1:
+        console.print("Create MC68K thread\n");
+        // The run loop waits on its own: it gets the stop request too, also
+        // one that came before the handler was in place.
+        platform::set_stop_handler([] { mc68k.request_stop(); });
+        if (platform::stop_requested()) mc68k.request_stop();
+        mc68k.run();
+        return 0;
+    case 2:
+        console.print("Create Monitor thread\n");
+        monitor.run();
+        return 0;
+    default:
+        console.print("Invalid Create thread\n");
+        platform::send_message(main_window, platform::message::destroy, 0, 0);
+        return 1;
+    }
+}

@@ -1,0 +1,11 @@
+// The shell's open action.
+#pragma once
+
+namespace platform {
+
+// Opens a web address in the user's browser, without a command shell: the
+// desktop's opener program is started with the address as its one argument.
+// False when the opener cannot be started.
+bool shell_open(const char* address);
+
+}  // namespace platform

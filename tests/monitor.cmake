@@ -1,0 +1,19 @@
+# The monitor's loop (with a command table of the test's own) and its operand readers.
+add_executable(monitor_loop_tests
+  ${CMAKE_CURRENT_LIST_DIR}/monitor_loop_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/monitor_operands_test.cpp
+)
+target_link_libraries(monitor_loop_tests PRIVATE pexul_monitor_loop pexul_test_support pexul_host_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(monitor_loop_tests)
+
+add_executable(monitor_loop_thread_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_loop_thread_test.cpp)
+target_link_libraries(monitor_loop_thread_tests PRIVATE pexul_monitor_loop pexul_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(monitor_loop_thread_tests PROPERTIES LABELS threads)
+
+# The loop with the monitor's own command table.
+add_executable(monitor_run_control_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_run_control_test.cpp)
+target_link_libraries(monitor_run_control_tests PRIVATE pexul_monitor pexul_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(monitor_run_control_tests)

@@ -47,19 +47,25 @@ protected:
 
     // Runs the copy with the input piped in, keeping the pipe open a while
     // after it when asked; ends the program after the time limit.
+    // With output_unread the program's standard output is a pipe that nobody
+    // reads: its reading end is closed at the start.
     Outcome run(const std::string& input,
-                std::chrono::milliseconds hold_open = std::chrono::milliseconds(0)) {
+                std::chrono::milliseconds hold_open = std::chrono::milliseconds(0),
+                bool output_unread = false) {
         const auto limit = std::chrono::seconds(30);
-        int to_program[2];
+        int to_program[2], from_program[2];
         EXPECT_EQ(::pipe(to_program), 0);
+        EXPECT_EQ(::pipe(from_program), 0);
         const std::string output_file = folder.file("stdout.txt");
         const std::string error_file = folder.file("stderr.txt");
         pid_t child = ::fork();
         if (child == 0) {
+            // As a shell starts it: a broken pipe's signal not ignored.
+            std::signal(SIGPIPE, SIG_DFL);
             ::dup2(to_program[0], STDIN_FILENO);
-            ::close(to_program[0]);
-            ::close(to_program[1]);
-            if (!std::freopen(output_file.c_str(), "w", stdout) ||
+            if (output_unread) ::dup2(from_program[1], STDOUT_FILENO);
+            for (int end : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(end);
+            if ((!output_unread && !std::freopen(output_file.c_str(), "w", stdout)) ||
                 !std::freopen(error_file.c_str(), "w", stderr))
                 ::_exit(120);
             const std::string program = folder.file("pexul");
@@ -67,6 +73,8 @@ protected:
             ::_exit(121);
         }
         ::close(to_program[0]);
+        ::close(from_program[0]);
+        ::close(from_program[1]);
         // A broken pipe (the program already ended) is only a short write.
         std::signal(SIGPIPE, SIG_IGN);
         if (!input.empty()) {
@@ -153,6 +161,15 @@ TEST_F(Program, ShutsDownWhileTheCpuRuns) {
     EXPECT_NE(run_result.output.find("SRAM Saving [16KB] sram.bin ...\n"), std::string::npos)
         << run_result.output;
     EXPECT_TRUE(folder.exists("sram.bin"));
+}
+
+// Output that cannot be written is lost, and the program goes on: the SRAM
+// is still saved.
+TEST_F(Program, LostOutputDoesNotEndTheProgram) {
+    folder.write("pexul.ini", "[memory]\n0000=image.bin\n00ed=sram.bin\n");
+    Outcome run_result = run("xx\nq\n", std::chrono::milliseconds(0), true);
+    EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
+    EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
 }
 
 // The first run has no SRAM file named: it saves nothing and records

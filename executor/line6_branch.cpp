@@ -8,18 +8,17 @@
 
 namespace {
 
-// Sets PC to the target, or past the instruction when `taken` is false;
-// returns the address after the instruction.
-inline uint32_t branch_to(MC68K& cpu, uint16_t opcode, bool taken) {
+// PC := the target, or the address after the instruction when not taken;
+// the word form reads its displacement only when it branches.
+inline void branch_to(MC68K& cpu, uint16_t opcode, bool taken) {
     uint32_t pc = cpu.PC;
     uint32_t displacement = sign_extend<Byte>(opcode);
-    uint32_t after = pc + 2;
-    if (displacement == 0) {
-        displacement = sign_extend<Word>(memory.read_word(pc + 2));
-        after = pc + 4;
+    if (!taken) {
+        cpu.PC = pc + (displacement ? 2 : 4);
+        return;
     }
-    cpu.PC = taken ? pc + 2 + displacement : after;
-    return after;
+    if (displacement == 0) displacement = sign_extend<Word>(memory.read_word(pc + 2));
+    cpu.PC = pc + 2 + displacement;
 }
 
 void bra(MC68K& cpu, uint16_t opcode) { branch_to(cpu, opcode, true); }

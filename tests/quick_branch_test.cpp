@@ -129,6 +129,33 @@ TEST_F(Quick, BranchesAndBsr) {
     for (const StepCase& c : cases) run(c);
 }
 
+// At the end of RAM, a displacement word that is read shows as an unmapped
+// read: Bcc.W and DBcc read theirs only when they branch.
+TEST_F(Quick, TheDisplacementWordIsReadOnlyWhenTheBranchIsTaken) {
+    struct Case {
+        uint16_t opcode;
+        uint16_t sr;
+        uint32_t pc_after;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x6700, 0x2700, 0x20002, ""},                               // BEQ.W, Z clear
+        {0x6700, 0x2704, 0x1FFFF, "\t<DEVICE>\tR2\t00020000\n"},  // BEQ.W, Z set: -1
+        {0x50C8, 0x2700, 0x20002, ""},                               // DBT
+        {0x51C8, 0x2700, 0x1FFFF, "\t<DEVICE>\tR2\t00020000\n"},  // DBF with D0 = 5
+    };
+    for (const Case& c : cases) {
+        mc68k.PC = 0x1FFFE;
+        mc68k.SR = c.sr;
+        mc68k.D(0) = 5;
+        memory.write_word(0x1FFFE, c.opcode);
+        capture.clear();
+        step();
+        EXPECT_EQ(mc68k.PC, c.pc_after) << std::hex << c.opcode;
+        EXPECT_EQ(capture.text(), c.text) << std::hex << c.opcode;
+    }
+}
+
 // Every condition against every combination of N Z V C, with X set and clear,
 // through Bcc (codes 2-15) and DBcc (all 16: a true condition does not count).
 TEST_F(Quick, ConditionTable) {

@@ -1,4 +1,5 @@
 // Line 4: single-operand, SR and CCR instructions, MOVEM, program control.
+// NOP came first, with the frame, so the run loop had a form to step through.
 #include "executor/ea.h"
 #include "executor/families.h"
 #include "executor/form_table.h"

@@ -60,9 +60,9 @@ bool MC68K::take_requests() {
 
 bool MC68K::breakpoint_hit() {
     uint32_t pc = PC;
+    if (pc == 0) return false;  // only free slots hold 0
     for (const SharedField<uint32_t>& slot : breakpoints) {
-        uint32_t address = slot;
-        if (address != 0 && address == pc) return true;
+        if (slot == pc) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 # The disassembler: its frame, the branch and MOVEQ rows, and the walk over
 # every opcode word against the trace listing.
 add_executable(disasm_tests
+  ${CMAKE_CURRENT_LIST_DIR}/disasm_branch_moveq_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disasm_frame_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disasm_walk_test.cpp
 )

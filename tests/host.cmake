@@ -1,3 +1,7 @@
+# A stand-in main window for tests that send it the destroy message.
+add_library(pexul_host_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/support/main_window_stand_in.cpp)
+target_link_libraries(pexul_host_test_support PUBLIC pexul_program_state)
+
 # The window layer and threads (platform/windows.cmake).
 add_executable(windows_tests ${CMAKE_CURRENT_LIST_DIR}/windows_test.cpp)
 target_link_libraries(windows_tests PRIVATE pexul_windows pexul_test_support GTest::gtest_main)
@@ -22,3 +26,9 @@ target_link_libraries(program_tests PRIVATE pexul_test_support GTest::gtest_main
 target_compile_definitions(program_tests PRIVATE PEXUL_PROGRAM="$<TARGET_FILE:pexul>")
 add_dependencies(program_tests pexul)
 gtest_discover_tests(program_tests PROPERTIES LABELS threads)
+
+# The worker threads' entry and processes.
+add_executable(worker_threads_tests ${CMAKE_CURRENT_LIST_DIR}/worker_threads_test.cpp)
+target_link_libraries(worker_threads_tests PRIVATE pexul_host pexul_test_support pexul_host_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(worker_threads_tests PROPERTIES LABELS threads)

@@ -3,7 +3,8 @@ add_executable(monitor_loop_tests
   ${CMAKE_CURRENT_LIST_DIR}/monitor_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/monitor_operands_test.cpp
 )
-target_link_libraries(monitor_loop_tests PRIVATE pexul_monitor_loop pexul_test_support GTest::gtest_main)
+target_link_libraries(monitor_loop_tests PRIVATE pexul_monitor_loop pexul_test_support pexul_host_test_support
+                      GTest::gtest_main)
 gtest_discover_tests(monitor_loop_tests)
 
 add_executable(monitor_loop_thread_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_loop_thread_test.cpp)

@@ -10,6 +10,7 @@
 #include "host/monitor_commands.h"
 #include "host/program.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/main_window_stand_in.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ struct Lookup {
 };
 
 std::vector<Lookup> lookups;
-int destroys_seen;
 
 void trace(Monitor& m) {
     m.first_number = 0;
@@ -30,29 +30,11 @@ void trace(Monitor& m) {
 void quit(Monitor&) { request_shutdown(); }
 void other(Monitor&) {}
 
-intptr_t main_window_stand_in(platform::WindowHandle window, unsigned message, uintptr_t first,
-                              intptr_t second) {
-    if (message == platform::message::destroy) ++destroys_seen;
-    return platform::default_window_procedure(window, message, first, second);
-}
-
 class MonitorLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         lookups.clear();
-        destroys_seen = 0;
         monitor = Monitor{};
-        platform::WindowClass window_class = {};
-        window_class.procedure = main_window_stand_in;
-        window_class.class_name = "MONITOR_TEST";
-        ASSERT_TRUE(platform::register_class(window_class));
-        main_window = platform::create_window(
-            {0, "MONITOR_TEST", "", 0, 0, 0, 1, 1, platform::no_window, nullptr, nullptr});
-    }
-    void TearDown() override {
-        platform::destroy_window(main_window);
-        main_window = platform::no_window;
-        platform::unregister_class("MONITOR_TEST");
     }
     // Runs the loop over the input to its end; returns what it printed.
     std::string run(const std::string& input) {
@@ -61,6 +43,7 @@ protected:
         monitor.run();
         return out.text();
     }
+    MainWindowStandIn main_window_stand_in;
 };
 
 }  // namespace
@@ -81,7 +64,7 @@ namespace {
 TEST_F(MonitorLoop, PromptsOncePerLineAndAskForShutdownAtTheEndOfInput) {
     EXPECT_EQ(run("\n\n"), "M68K>M68K>M68K>");
     EXPECT_TRUE(lookups.empty()) << "an empty line does nothing";
-    EXPECT_EQ(destroys_seen, 1);
+    EXPECT_EQ(main_window_stand_in.destroys_seen(), 1);
     EXPECT_EQ(monitor.process, monitor_process::cpu);
 
     monitor.process = monitor_process::rti;
@@ -142,7 +125,7 @@ TEST_F(MonitorLoop, LongLinesArriveInPiecesOf255Bytes) {
 
 TEST_F(MonitorLoop, QSendsTheDestroyMessage) {
     run("q\n");
-    EXPECT_EQ(destroys_seen, 2) << "one for q, one for the end of input";
+    EXPECT_EQ(main_window_stand_in.destroys_seen(), 2) << "one for q, one for the end of input";
 }
 
 }  // namespace

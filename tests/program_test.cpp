@@ -47,19 +47,25 @@ protected:
 
     // Runs the copy with the input piped in, keeping the pipe open a while
     // after it when asked; ends the program after the time limit.
+    // With output_unread the program's standard output is a pipe that nobody
+    // reads: its reading end is closed at the start.
     Outcome run(const std::string& input,
-                std::chrono::milliseconds hold_open = std::chrono::milliseconds(0)) {
+                std::chrono::milliseconds hold_open = std::chrono::milliseconds(0),
+                bool output_unread = false) {
         const auto limit = std::chrono::seconds(30);
-        int to_program[2];
+        int to_program[2], from_program[2];
         EXPECT_EQ(::pipe(to_program), 0);
+        EXPECT_EQ(::pipe(from_program), 0);
         const std::string output_file = folder.file("stdout.txt");
         const std::string error_file = folder.file("stderr.txt");
         pid_t child = ::fork();
         if (child == 0) {
+            // As a shell starts it: a broken pipe's signal not ignored.
+            std::signal(SIGPIPE, SIG_DFL);
             ::dup2(to_program[0], STDIN_FILENO);
-            ::close(to_program[0]);
-            ::close(to_program[1]);
-            if (!std::freopen(output_file.c_str(), "w", stdout) ||
+            if (output_unread) ::dup2(from_program[1], STDOUT_FILENO);
+            for (int end : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(end);
+            if ((!output_unread && !std::freopen(output_file.c_str(), "w", stdout)) ||
                 !std::freopen(error_file.c_str(), "w", stderr))
                 ::_exit(120);
             const std::string program = folder.file("pexul");
@@ -67,6 +73,8 @@ protected:
             ::_exit(121);
         }
         ::close(to_program[0]);
+        ::close(from_program[0]);
+        ::close(from_program[1]);
         // A broken pipe (the program already ended) is only a short write.
         std::signal(SIGPIPE, SIG_IGN);
         if (!input.empty()) {
@@ -97,6 +105,12 @@ protected:
 
 constexpr const char* startup_lines = "RTI,Create MC68K thread\nCreate Monitor thread\nM68K>";
 
+// The output from the worker threads' start-up lines on.
+std::string from_startup(const std::string& output) {
+    size_t started = output.find(startup_lines);
+    return started != std::string::npos ? output.substr(started) : "no start-up lines in: " + output;
+}
+
 TEST_F(Program, StartsLoadsTheMachineAndSavesTheSramAtQ) {
     const std::string sram = pattern(65536);
     folder.write("sram.bin", sram);
@@ -112,10 +126,8 @@ TEST_F(Program, StartsLoadsTheMachineAndSavesTheSramAtQ) {
     EXPECT_NE(out.find("00ED <= sram.bin\n"), std::string::npos) << out;
     EXPECT_NE(out.find("00001000 <= data.bin\n"), std::string::npos) << out;
     EXPECT_NE(out.find("MC68K Reset\n"), std::string::npos) << out;
-    const size_t started = out.find(startup_lines);
-    ASSERT_NE(started, std::string::npos) << out;
-    EXPECT_LT(out.find("MC68K Reset\n"), started);
-    EXPECT_EQ(out.substr(started), std::string(startup_lines) + "SRAM Saving [64KB] sram.bin ...\n");
+    EXPECT_LT(out.find("MC68K Reset\n"), out.find(startup_lines));
+    EXPECT_EQ(from_startup(out), std::string(startup_lines) + "SRAM Saving [64KB] sram.bin ...\n");
     EXPECT_EQ(folder.read("sram.bin"), sram) << "the page went back as it was loaded";
     EXPECT_EQ(run_result.errors, "");
 }
@@ -125,9 +137,7 @@ TEST_F(Program, EndOfInputShutsDownAsQDoes) {
     folder.write("pexul.ini", "[memory]\n0000=image.bin\n00ed=sram.bin\n");
     Outcome run_result = run("");
     EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
-    const size_t started = run_result.output.find(startup_lines);
-    ASSERT_NE(started, std::string::npos) << run_result.output;
-    EXPECT_EQ(run_result.output.substr(started),
+    EXPECT_EQ(from_startup(run_result.output),
               std::string(startup_lines) + "SRAM Saving [16KB] sram.bin ...\n");
     EXPECT_EQ(folder.read("sram.bin"), pattern(16384));
 }
@@ -137,9 +147,7 @@ TEST_F(Program, APipedScriptRunsOneCommandPerLine) {
     // Three lines, then the end of input: a prompt for each line and one more.
     Outcome run_result = run("xx\n\nzz\n");
     EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
-    const size_t started = run_result.output.find(startup_lines);
-    ASSERT_NE(started, std::string::npos) << run_result.output;
-    EXPECT_EQ(run_result.output.substr(started),
+    EXPECT_EQ(from_startup(run_result.output),
               "RTI,Create MC68K thread\nCreate Monitor thread\nM68K>M68K>M68K>M68K>"
               "SRAM Saving [16KB] sram.bin ...\n");
 }
@@ -153,6 +161,15 @@ TEST_F(Program, ShutsDownWhileTheCpuRuns) {
     EXPECT_NE(run_result.output.find("SRAM Saving [16KB] sram.bin ...\n"), std::string::npos)
         << run_result.output;
     EXPECT_TRUE(folder.exists("sram.bin"));
+}
+
+// Output that cannot be written is lost, and the program goes on: the SRAM
+// is still saved.
+TEST_F(Program, LostOutputDoesNotEndTheProgram) {
+    folder.write("pexul.ini", "[memory]\n0000=image.bin\n00ed=sram.bin\n");
+    Outcome run_result = run("xx\nq\n", std::chrono::milliseconds(0), true);
+    EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
+    EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
 }
 
 // The first run has no SRAM file named: it saves nothing and records

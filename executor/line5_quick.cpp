@@ -1,0 +1,97 @@
+// Line 5: ADDQ, SUBQ and DBcc. The Scc words have no row and stay invalid.
+#include <utility>
+
+#include "executor/alu.h"
+#include "executor/ea.h"
+#include "executor/families.h"
+#include "executor/form_table.h"
+
+namespace {
+
+// Bits 11-9, 0 standing for 8.
+constexpr uint32_t quick_value(uint16_t opcode) {
+    uint32_t q = opcode >> 9 & 7;
+    return q ? q : 8;
+}
+
+template <class S, bool subtract>
+void quick_arithmetic(MC68K& cpu, uint16_t opcode) {
+    Decoder in(cpu);
+    Operand<S> destination = in.source<S>(opcode);
+    uint32_t value = destination.read();
+    destination.write(subtract ? alu::sub<S>(cpu, quick_value(opcode), value)
+                               : alu::add<S>(cpu, quick_value(opcode), value));
+    in.advance_pc();
+}
+
+// The word and long forms alike work on all 32 bits and leave SR alone.
+void addq_address(MC68K& cpu, uint16_t opcode) {
+    cpu.A(opcode & 7) = cpu.A(opcode & 7) + quick_value(opcode);
+    cpu.PC = cpu.PC + 2;
+}
+
+void subq_address(MC68K& cpu, uint16_t opcode) {
+    cpu.A(opcode & 7) = cpu.A(opcode & 7) - quick_value(opcode);
+    cpu.PC = cpu.PC + 2;
+}
+
+template <unsigned cc>
+void dbcc(MC68K& cpu, uint16_t opcode) {
+    uint32_t pc = cpu.PC;
+    if (!condition(cpu.SR, cc)) {
+        SharedField<uint32_t>& counter = cpu.D(opcode & 7);
+        uint32_t value = counter;
+        uint16_t low = static_cast<uint16_t>(value - 1);
+        counter = (value & 0xFFFF0000) | low;
+        if (low != 0xFFFF) {
+            cpu.PC = pc + 2 + sign_extend<Word>(memory.read_word(pc + 2));
+            return;
+        }
+    }
+    cpu.PC = pc + 4;
+}
+
+template <unsigned... cc>
+constexpr std::array<Handler, 16> dbcc_handlers(std::integer_sequence<unsigned, cc...>) {
+    return {dbcc<cc>...};
+}
+
+const char* const dbcc_names[16] = {"DBT",  "DBF",  "DBHI", "DBLS", "DBCC", "DBCS", "DBNE", "DBEQ",
+                                    "DBVC", "DBVS", "DBPL", "DBMI", "DBGE", "DBLT", "DBGT", "DBLE"};
+
+struct QuickRows {
+    const char* mnemonic;
+    unsigned subtract;
+    Handler by_size[3];
+    Handler address_register;
+};
+
+const QuickRows quick_rows[2] = {
+    {"ADDQ", 0, {quick_arithmetic<Byte, false>, quick_arithmetic<Word, false>, quick_arithmetic<Long, false>},
+     addq_address},
+    {"SUBQ", 1, {quick_arithmetic<Byte, true>, quick_arithmetic<Word, true>, quick_arithmetic<Long, true>},
+     subq_address},
+};
+
+constexpr Size sizes[3] = {Size::byte, Size::word, Size::longword};
+
+}  // namespace
+
+void add_line5_forms(FormTable& t) {
+    for (const QuickRows& rows : quick_rows) {
+        for (unsigned s = 0; s < 3; ++s) {
+            Picture picture = Picture("0101 qqqd ssmm myyy").with('d', rows.subtract).with('s', s);
+            t.add({.picture = picture, .mnemonic = rows.mnemonic, .size = sizes[s],
+                   .operands = {quick(), ea(modes::data_alterable)}, .handler = rows.by_size[s]});
+            if (s == 0) continue;  // no byte operation on An
+            t.add({.picture = picture.with('m', 1), .mnemonic = rows.mnemonic, .size = sizes[s],
+                   .operands = {quick(), ay()}, .handler = rows.address_register});
+        }
+    }
+
+    constexpr std::array<Handler, 16> handlers = dbcc_handlers(std::make_integer_sequence<unsigned, 16>{});
+    for (unsigned cc = 0; cc < 16; ++cc) {
+        t.add({.picture = Picture("0101 cccc 1100 1yyy").with('c', cc), .mnemonic = dbcc_names[cc],
+               .operands = {dy(), dbcc_target()}, .handler = handlers[cc]});
+    }
+}

@@ -1,0 +1,127 @@
+// The run loop on its own thread while a second thread acts as the monitor:
+// step counts, VSR bits, registers and breakpoints changed during runs.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/cpu_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::atomic<uint32_t> executed{0};
+
+// A loop of counting steps: $1000-$100E count, $1010 jumps back to $1000.
+void loop_rows(FormTable& t) {
+    t.add({.picture = "1010 0000 0000 0000", .mnemonic = "COUNT", .handler = [](MC68K& cpu, uint16_t) {
+               executed.fetch_add(1, std::memory_order_relaxed);
+               cpu.PC = cpu.PC + 2;
+           }});
+    t.add({.picture = "1010 0000 0000 0001", .mnemonic = "BACK", .handler = [](MC68K& cpu, uint16_t) {
+               executed.fetch_add(1, std::memory_order_relaxed);
+               cpu.PC = 0x1000;
+           }});
+}
+
+bool eventually(const std::function<bool()>& done) {
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+        if (done()) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return done();
+}
+
+bool active() { return mc68k.VSR & vsr::cpu_active; }
+
+class RunThread : public CpuTest {
+protected:
+    void SetUp() override {
+        CpuTest::SetUp();
+        form_table.build(loop_rows);
+        for (uint32_t a = 0x1000; a < 0x1010; a += 2) put_words(a, {0xA000});
+        put_words(0x1010, {0xA001});
+        mc68k.PC = 0x1000;
+        executed = 0;
+        cpu = std::thread([] { mc68k.run(); });
+    }
+    void TearDown() override {
+        if (cpu.joinable()) {
+            mc68k.request_stop();
+            cpu.join();
+        }
+        CpuTest::TearDown();
+    }
+    void start(uint32_t steps) {
+        mc68k.set_step_count(steps);
+        mc68k.VSR.fetch_or(vsr::cpu_active);
+    }
+
+    std::thread cpu;
+};
+
+TEST_F(RunThread, CountedRunExecutesExactlyItsSteps) {
+    start(1000);
+    ASSERT_TRUE(eventually([] { return executed == 1000 && !active(); }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(executed, 1000u);
+    EXPECT_EQ(mc68k.step_count, 0u);
+}
+
+TEST_F(RunThread, MonitorChangesWhileAGoRunRuns) {
+    mc68k.VSR = vsr::break_point;
+    start(0xFFFFFFFF);
+    ASSERT_TRUE(eventually([] { return executed > 10000; }));
+
+    // Registers, VSR bits and a breakpoint outside the loop: the run goes on,
+    // and the bits the monitor toggles are kept.
+    for (uint32_t i = 0; i < 2000; ++i) {
+        mc68k.D(i % 8) = i;
+        mc68k.VSR.fetch_xor(vsr::display_code_jump);
+        mc68k.breakpoints[3] = 0x2000 + 2 * (i % 16);
+    }
+    EXPECT_EQ(mc68k.VSR, vsr::break_point | vsr::cpu_active);
+    uint32_t seen = executed;
+    ASSERT_TRUE(eventually([&] { return executed > seen + 10000; }));
+    EXPECT_TRUE(active());
+
+    // A breakpoint inside the loop ends the run before that instruction.
+    mc68k.breakpoints[31] = 0x1008;
+    // (The line comes after CPU Active is cleared.)
+    ASSERT_TRUE(eventually([&] { return !active() && !capture.text().empty(); }));
+    EXPECT_EQ(mc68k.PC, 0x1008u);
+    EXPECT_EQ(mc68k.step_count, 0u);
+    EXPECT_EQ(capture.text(), "M68K>Break=00001008\n");
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(mc68k.D(n), 1992u + n);
+
+    // Without the switch a go run is ended by storing a step count: first a
+    // small one, then 0; neither store is lost.
+    mc68k.VSR.fetch_and(static_cast<uint16_t>(~vsr::break_point));
+    seen = executed;
+    start(0xFFFFFFFF);
+    ASSERT_TRUE(eventually([&] { return executed > seen + 10000; }));
+    seen = executed;
+    mc68k.set_step_count(50000);
+    ASSERT_TRUE(eventually([] { return !active(); }));
+    EXPECT_GE(executed, seen + 50000);
+    EXPECT_LT(executed, seen + 50000 + 1000000);
+
+    seen = executed;
+    start(0xFFFFFFFF);
+    ASSERT_TRUE(eventually([&] { return executed > seen + 10000; }));
+    mc68k.set_step_count(0);
+    ASSERT_TRUE(eventually([] { return !active(); }));
+    EXPECT_EQ(mc68k.step_count, 0u);
+}
+
+TEST_F(RunThread, StopEndsTheLoopWhileWaiting) {
+    std::this_thread::sleep_for(30ms);
+    auto asked = std::chrono::steady_clock::now();
+    mc68k.request_stop();
+    cpu.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    EXPECT_EQ(executed, 0u);
+}
+
+}  // namespace

@@ -90,15 +90,19 @@ Picture::Picture(const char* text) {
 Picture Picture::with(char letter, unsigned value) const {
     Picture fixed = *this;
     bool found = false;
+    unsigned rest = value;
     for (int bit = 0; bit < 16; ++bit) {  // the field's lowest bit takes the value's bit 0
         if (letter_[bit] != letter) continue;
         found = true;
         fixed.letter_[bit] = 0;
         fixed.fixed_mask_ |= static_cast<uint16_t>(1u << bit);
-        if (value & 1) fixed.fixed_bits_ |= static_cast<uint16_t>(1u << bit);
-        value >>= 1;
+        if (rest & 1) fixed.fixed_bits_ |= static_cast<uint16_t>(1u << bit);
+        rest >>= 1;
     }
-    if (!found || value != 0) table_fault("field value does not fit", &letter, value);
+    if (!found || rest != 0) {
+        const char field[] = {'f', 'i', 'e', 'l', 'd', ' ', letter, 0};
+        table_fault("field value does not fit", field, value);
+    }
     return fixed;
 }
 

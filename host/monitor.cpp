@@ -43,9 +43,11 @@ void Monitor::run() {
         prompt();
         std::memset(line, 0, sizeof line);
         first_number = first_number_default;
-        if (!platform::wait_readable(platform::std_input_handle())) return;
         size_t length = 0;
-        if (platform::read_console_line(line, sizeof line, &length) == platform::ReadResult::end_of_input) {
+        // The read waits stoppably before each byte, so a stop also ends it
+        // in the middle of a line.
+        if (platform::read_console_line(line, sizeof line, &length, platform::wait_readable) ==
+            platform::ReadResult::end_of_input) {
             request_shutdown();
             return;
         }

@@ -35,11 +35,12 @@ long write_handle(Handle handle, const void* buffer, size_t length) {
 
 // Reads byte by byte so that nothing past the line is taken from the handle:
 // the next call, or whoever reads the handle next, starts on the next line.
-ReadResult read_console_line(char* buffer, size_t capacity, size_t* length) {
+ReadResult read_console_line(char* buffer, size_t capacity, size_t* length, ReadWait wait) {
     size_t count = 0;
     bool ended = false;
     const Handle handle = std_input_handle();
     while (count + 1 < capacity) {
+        if (wait != nullptr && !wait(handle)) break;
         char c;
         ssize_t n = ::read(handle, &c, 1);
         if (n < 0 && errno == EINTR) continue;

@@ -19,9 +19,14 @@ void set_std_output_handle(Handle handle);
 long write_handle(Handle handle, const void* buffer, size_t length);
 
 enum class ReadResult { line, end_of_input };
+// Called before each byte is read, when given: false ends the read at once,
+// with the bytes taken so far as the line (so a stop request can end a read
+// that waits for the rest of a line).
+using ReadWait = bool (*)(Handle handle);
 // Reads one line (up to and including its '\n', at most capacity - 1 bytes,
 // NUL-terminated) from standard input. A pipe or file delivers one line per
 // call, like a console. End of input is reported apart from an empty line.
-ReadResult read_console_line(char* buffer, size_t capacity, size_t* length);
+ReadResult read_console_line(char* buffer, size_t capacity, size_t* length,
+                             ReadWait wait = nullptr);
 
 }  // namespace platform

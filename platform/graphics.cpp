@@ -9,7 +9,7 @@ struct Palette {
 };
 
 struct Font {
-    FontSpec spec;
+    FontRequest request;
 };
 
 Palette* create_palette(const LogicalPalette* palette) {
@@ -73,9 +73,9 @@ Colour set_text_colour(DeviceContext* context, Colour colour) {
     return before;
 }
 
-Font* create_font(const FontSpec& spec) {
-    auto* font = new Font{spec};
-    font->spec.face_name = nullptr;
+Font* create_font(const FontRequest& request) {
+    auto* font = new Font{request};
+    font->request.face_name = nullptr;
     return font;
 }
 
@@ -97,9 +97,9 @@ constexpr int system_font_height = 16;
 
 int draw_text(DeviceContext* context, const char* text, Rect rect, unsigned format) {
     if (context == nullptr || text == nullptr) return 0;
-    const int height = context->font != nullptr ? context->font->spec.height : system_font_height;
-    const int cell = context->font != nullptr && context->font->spec.width > 0
-                         ? context->font->spec.width
+    const int height = context->font != nullptr ? context->font->request.height : system_font_height;
+    const int cell = context->font != nullptr && context->font->request.width > 0
+                         ? context->font->request.width
                          : height / 2;
     const int width = cell * static_cast<int>(std::strlen(text));
     int left = rect.left;

@@ -58,7 +58,7 @@ struct LogicalPalette {
 struct Palette;
 struct Font;
 
-struct FontSpec {
+struct FontRequest {
     int height, width, escapement, orientation, weight;
     bool italic, underline, strike_out;
     int char_set, output_precision, clip_precision, quality, pitch_and_family;
@@ -130,7 +130,7 @@ int draw_dib(DeviceContext* context, int x, int y, int width, int height, const 
 
 BackgroundMode set_background_mode(DeviceContext* context, BackgroundMode mode);
 Colour set_text_colour(DeviceContext* context, Colour colour);
-Font* create_font(const FontSpec& spec);
+Font* create_font(const FontRequest& request);
 Font* select_font(DeviceContext* context, Font* font);
 void delete_font(Font* font);
 // Draws one line of text into the rectangle; returns the text's height.

@@ -133,7 +133,9 @@ private:
     // the stop (stop_request). Empty in the common case.
     static constexpr uint64_t count_request = uint64_t{1} << 32;
     static constexpr uint64_t stop_request = uint64_t{1} << 33;
-    std::atomic<uint64_t> requests_;
+    // On a cache line of their own: the count stored every step, on the line
+    // of the breakpoints that the next step scans, costs that scan half again.
+    alignas(64) std::atomic<uint64_t> requests_;
     uint32_t run_count_ = 0;  // CPU thread only
 };
 

@@ -2,16 +2,17 @@
 // 256 values of the upper address byte through a 65536-entry page table.
 //
 // The access functions are inline: for a present page an access is one table
-// index by address bits 31-16 and one big-endian load or store. Everything
+// index by address bits 31-16 and one big-endian load or store (page_bytes.h
+// says how the two threads share the bytes). Everything
 // else (page ends, the ROM drop for absent pages, device decode, unmapped
 // lines) lives out of line.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "machine/page_bytes.h"
 #include "platform/files.h"
 
 constexpr uint32_t page_size = 0x10000;
@@ -20,49 +21,37 @@ constexpr int page_table_entries = 0x10000;
 class Memory {
 public:
     uint8_t read_byte(uint32_t address) {
-        if (uint8_t* p = page_of(address)) return p[address & 0xFFFF];
+        if (uint8_t* p = page_of(address)) return page_bytes::load_byte(p + (address & 0xFFFF));
         return read_byte_slow(address);
     }
     uint16_t read_word(uint32_t address) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 2) return static_cast<uint16_t>(p[offset] << 8 | p[offset + 1]);
+        if (p && offset <= page_size - 2) return page_bytes::load_word(p + offset);
         return read_word_slow(address);
     }
     uint32_t read_long(uint32_t address) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 4) {
-            uint32_t v;
-            std::memcpy(&v, p + offset, 4);
-            return __builtin_bswap32(v);
-        }
+        if (p && offset <= page_size - 4) return page_bytes::load_long(p + offset);
         return read_long_slow(address);
     }
     void write_byte(uint32_t address, uint8_t value) {
         uint8_t* p = page_of(address);
-        if (p && !is_rom(address)) p[address & 0xFFFF] = value;
+        if (p && !is_rom(address)) page_bytes::store_byte(p + (address & 0xFFFF), value);
         else write_byte_slow(address, value);
     }
     void write_word(uint32_t address, uint16_t value) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 2 && !is_rom(address)) {
-            p[offset] = static_cast<uint8_t>(value >> 8);
-            p[offset + 1] = static_cast<uint8_t>(value);
-        } else {
-            write_word_slow(address, value);
-        }
+        if (p && offset <= page_size - 2 && !is_rom(address)) page_bytes::store_word(p + offset, value);
+        else write_word_slow(address, value);
     }
     void write_long(uint32_t address, uint32_t value) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 4 && !is_rom(address)) {
-            uint32_t v = __builtin_bswap32(value);
-            std::memcpy(p + offset, &v, 4);
-        } else {
-            write_long_slow(address, value);
-        }
+        if (p && offset <= page_size - 4 && !is_rom(address)) page_bytes::store_long(p + offset, value);
+        else write_long_slow(address, value);
     }
 
     // Page management. A page number's low 8 bits name its base entry.

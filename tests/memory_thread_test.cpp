@@ -34,4 +34,34 @@ TEST(MemoryThreads, PagesReplacedWhileAnotherThreadReadsThem) {
     memory.free_all();
 }
 
+// A monitor edit while the CPU runs: every width, aligned and not, from two
+// threads at once. An aligned word or long is never seen torn.
+TEST(MemoryThreads, EditsWhileAnotherThreadReadsAndWrites) {
+    memory.free_all();
+    ASSERT_EQ(memory.alloc_page(0x40), 1);
+    std::atomic<bool> done{false};
+    std::atomic<uint32_t> torn{0};
+    std::thread cpu([&] {
+        while (!done.load()) {
+            uint16_t w = memory.read_word(0x00400100);
+            uint32_t l = memory.read_long(0x00400200);
+            if (w != 0x0000 && w != 0xFFFF) torn.fetch_add(1);
+            if (l != 0x00000000 && l != 0xFFFFFFFF) torn.fetch_add(1);
+            memory.write_long(0x00400301, memory.read_long(0x00400301) + 1);
+            memory.write_byte(0x00400400, static_cast<uint8_t>(memory.read_byte(0x00400400) + 1));
+        }
+    });
+    for (int round = 0; round < 20000; ++round) {
+        bool ones = (round & 1) != 0;
+        memory.write_word(0x00400100, ones ? 0xFFFF : 0x0000);
+        memory.write_long(0x00400200, ones ? 0xFFFFFFFF : 0x00000000);
+        memory.write_word(0x00400303, static_cast<uint16_t>(round));
+        (void)memory.read_byte(0x00400400);
+    }
+    done.store(true);
+    cpu.join();
+    EXPECT_EQ(torn.load(), 0u);
+    memory.free_all();
+}
+
 }  // namespace

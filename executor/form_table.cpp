@@ -28,18 +28,18 @@ void privilege_gate(MC68K& cpu, uint16_t opcode) {
     form_table.form(opcode).handler(cpu, opcode);
 }
 
-Size operand_size(const OperandSpec& spec, const Row& row) {
-    return spec.size != Size::none ? spec.size : row.size;
+Size operand_size(const OperandShape& shape, const Row& row) {
+    return shape.size != Size::none ? shape.size : row.size;
 }
 
 // This opcode's variant of an operand: its mode for an <ea> (Mode::none when
 // the mode is not accepted), the displacement size for a branch, else 0.
-int variant_of(const OperandSpec& spec, uint16_t opcode) {
-    switch (spec.kind) {
+int variant_of(const OperandShape& shape, uint16_t opcode) {
+    switch (shape.kind) {
     case OperandKind::ea: {
-        Mode mode = spec.field == Field::x ? mode_of(opcode >> 6 & 7, opcode >> 9 & 7)
-                                           : mode_of(opcode >> 3 & 7, opcode & 7);
-        return in_set(spec.accepted, mode) ? static_cast<int>(mode) : static_cast<int>(Mode::none);
+        Mode mode = shape.field == Field::x ? mode_of(opcode >> 6 & 7, opcode >> 9 & 7)
+                                            : mode_of(opcode >> 3 & 7, opcode & 7);
+        return in_set(shape.accepted, mode) ? static_cast<int>(mode) : static_cast<int>(Mode::none);
     }
     case OperandKind::branch: return (opcode & 0xFF) == 0 ? 2 : 1;
     default: return 0;
@@ -90,15 +90,19 @@ Picture::Picture(const char* text) {
 Picture Picture::with(char letter, unsigned value) const {
     Picture fixed = *this;
     bool found = false;
+    unsigned rest = value;
     for (int bit = 0; bit < 16; ++bit) {  // the field's lowest bit takes the value's bit 0
         if (letter_[bit] != letter) continue;
         found = true;
         fixed.letter_[bit] = 0;
         fixed.fixed_mask_ |= static_cast<uint16_t>(1u << bit);
-        if (value & 1) fixed.fixed_bits_ |= static_cast<uint16_t>(1u << bit);
-        value >>= 1;
+        if (rest & 1) fixed.fixed_bits_ |= static_cast<uint16_t>(1u << bit);
+        rest >>= 1;
     }
-    if (!found || value != 0) table_fault("field value does not fit", &letter, value);
+    if (!found || rest != 0) {
+        const char field[] = {'f', 'i', 'e', 'l', 'd', ' ', letter, 0};
+        table_fault("field value does not fit", field, value);
+    }
     return fixed;
 }
 
@@ -183,15 +187,15 @@ int FormTable::new_form(const Row& row, uint16_t opcode) {
     f.privileged = row.privileged;
     f.list_at = -1;
 
-    for (const OperandSpec& spec : row.operands) {
-        if (spec.kind == OperandKind::none) break;
+    for (const OperandShape& shape : row.operands) {
+        if (shape.kind == OperandKind::none) break;
         FormOperand& op = f.operands[f.operand_count++];
-        op.kind = spec.kind;
-        op.field = spec.field;
-        op.mode = spec.kind == OperandKind::ea ? static_cast<Mode>(variant_of(spec, opcode)) : spec.mode;
-        op.bytes = static_cast<uint8_t>(size_bytes(operand_size(spec, row)));
-        if (spec.kind == OperandKind::branch) op.bytes = static_cast<uint8_t>(variant_of(spec, opcode));
-        bool needs_size = spec.kind == OperandKind::immediate || op.mode == Mode::imm;
+        op.kind = shape.kind;
+        op.field = shape.field;
+        op.mode = shape.kind == OperandKind::ea ? static_cast<Mode>(variant_of(shape, opcode)) : shape.mode;
+        op.bytes = static_cast<uint8_t>(size_bytes(operand_size(shape, row)));
+        if (shape.kind == OperandKind::branch) op.bytes = static_cast<uint8_t>(variant_of(shape, opcode));
+        bool needs_size = shape.kind == OperandKind::immediate || op.mode == Mode::imm;
         if (needs_size && op.bytes == 0) table_fault("immediate without size", row.mnemonic, opcode);
     }
     for (int i = 0; i < f.operand_count; ++i) {

@@ -64,7 +64,7 @@ enum class OperandKind : uint8_t {
 // A register field: bits 2-0 (y) or bits 11-9 (x).
 enum class Field : uint8_t { y, x };
 
-struct OperandSpec {
+struct OperandShape {
     OperandKind kind = OperandKind::none;
     Field field = Field::y;
     Mode mode = Mode::none;    // reg: its mode
@@ -75,28 +75,28 @@ struct OperandSpec {
 
 // <ea> of bits 5-3 and 2-0; `size` for a word source of a row without size
 // (CHK, MULU, MOVE to SR ...).
-constexpr OperandSpec ea(ModeSet accepted, Size size = Size::none) {
+constexpr OperandShape ea(ModeSet accepted, Size size = Size::none) {
     return {.kind = OperandKind::ea, .field = Field::y, .accepted = accepted, .size = size};
 }
 // MOVE's destination <ea>: mode bits 8-6, register bits 11-9.
-constexpr OperandSpec move_ea(ModeSet accepted) {
+constexpr OperandShape move_ea(ModeSet accepted) {
     return {.kind = OperandKind::ea, .field = Field::x, .accepted = accepted};
 }
-constexpr OperandSpec reg(Mode mode, Field field) { return {.kind = OperandKind::reg, .field = field, .mode = mode}; }
-constexpr OperandSpec dx() { return reg(Mode::dn, Field::x); }
-constexpr OperandSpec dy() { return reg(Mode::dn, Field::y); }
-constexpr OperandSpec ax() { return reg(Mode::an, Field::x); }
-constexpr OperandSpec ay() { return reg(Mode::an, Field::y); }
-constexpr OperandSpec imm(Size size = Size::none) { return {.kind = OperandKind::immediate, .size = size}; }
-constexpr OperandSpec quick() { return {.kind = OperandKind::quick}; }
-constexpr OperandSpec shift_count() { return {.kind = OperandKind::shift_count}; }
-constexpr OperandSpec bit_number() { return {.kind = OperandKind::bit_number}; }
-constexpr OperandSpec moveq_data() { return {.kind = OperandKind::moveq_data}; }
-constexpr OperandSpec trap_vector() { return {.kind = OperandKind::trap_vector}; }
-constexpr OperandSpec dbcc_target() { return {.kind = OperandKind::dbcc_target}; }
-constexpr OperandSpec branch() { return {.kind = OperandKind::branch}; }
-constexpr OperandSpec register_list() { return {.kind = OperandKind::register_list}; }
-constexpr OperandSpec literal(const char* name) { return {.kind = OperandKind::literal, .text = name}; }
+constexpr OperandShape reg(Mode mode, Field field) { return {.kind = OperandKind::reg, .field = field, .mode = mode}; }
+constexpr OperandShape dx() { return reg(Mode::dn, Field::x); }
+constexpr OperandShape dy() { return reg(Mode::dn, Field::y); }
+constexpr OperandShape ax() { return reg(Mode::an, Field::x); }
+constexpr OperandShape ay() { return reg(Mode::an, Field::y); }
+constexpr OperandShape imm(Size size = Size::none) { return {.kind = OperandKind::immediate, .size = size}; }
+constexpr OperandShape quick() { return {.kind = OperandKind::quick}; }
+constexpr OperandShape shift_count() { return {.kind = OperandKind::shift_count}; }
+constexpr OperandShape bit_number() { return {.kind = OperandKind::bit_number}; }
+constexpr OperandShape moveq_data() { return {.kind = OperandKind::moveq_data}; }
+constexpr OperandShape trap_vector() { return {.kind = OperandKind::trap_vector}; }
+constexpr OperandShape dbcc_target() { return {.kind = OperandKind::dbcc_target}; }
+constexpr OperandShape branch() { return {.kind = OperandKind::branch}; }
+constexpr OperandShape register_list() { return {.kind = OperandKind::register_list}; }
+constexpr OperandShape literal(const char* name) { return {.kind = OperandKind::literal, .text = name}; }
 
 // A 16-bit picture of an opcode: fixed bits and lettered fields.
 class Picture {
@@ -120,7 +120,7 @@ struct Row {
     const char* mnemonic;
     Size size = Size::none;  // operation size: suffix and immediate width
     bool suffix = true;      // shows the size suffix when size is not none
-    std::array<OperandSpec, max_operands> operands{};
+    std::array<OperandShape, max_operands> operands{};
     Handler handler = nullptr;
     bool privileged = false;
 };

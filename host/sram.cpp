@@ -1,5 +1,6 @@
 #include "host/sram.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "host/console.h"
@@ -26,6 +27,14 @@ void SRAM::load_settings() {
 void SRAM::save() {
     char name[name_size];
     platform::profile_string("memory", "00ed", "", name, sizeof name, settings_file_path);
+    // The image loader takes the name up to its first blank; the save writes
+    // that same file.
+    for (char* c = name; *c; ++c) {
+        if (std::isspace(static_cast<unsigned char>(*c))) {
+            *c = '\0';
+            break;
+        }
+    }
     char temporary[name_size + 4];
     std::snprintf(temporary, sizeof temporary, "%s.tmp", name);
 

@@ -39,7 +39,7 @@ void MC68K::invalid_code() {
         listing::write_words(PC, 1);
         console.print("General Invalid Code\n");
     }
-    step_count = 1;
+    set_run_count(1);
     PC = PC + 2;
 }
 

@@ -6,7 +6,9 @@
 // - step_count: the monitor sets it only through set_step_count(), which
 //   leaves the count in a request slot as well; the run loop takes the slot at
 //   each test of the count (one plain atomic load per step while it is empty),
-//   so a store made while the CPU thread counts down is never lost.
+//   so a store made while the CPU thread counts down is never lost. The run
+//   loop counts in its own copy and only stores step_count, so a count is
+//   applied once, from the slot, never also from the field.
 // - VSR: either thread changes bits only with VSR.fetch_or / fetch_and /
 //   fetch_xor (never `VSR |= bit`, which is a separate load and store).
 //   Start a run with set_step_count(n), then VSR.fetch_or(vsr::cpu_active).
@@ -121,12 +123,18 @@ private:
     bool wait_for_run();
     bool take_requests();
     bool breakpoint_hit();
+    // The CPU thread's own count changes: its copy and step_count together.
+    void set_run_count(uint32_t count) {
+        run_count_ = count;
+        step_count = count;
+    }
 
     // Requests to the run loop: a new step count (count_request | count) and
     // the stop (stop_request). Empty in the common case.
     static constexpr uint64_t count_request = uint64_t{1} << 32;
     static constexpr uint64_t stop_request = uint64_t{1} << 33;
     std::atomic<uint64_t> requests_;
+    uint32_t run_count_ = 0;  // CPU thread only
 };
 
 extern MC68K mc68k;

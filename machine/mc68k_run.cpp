@@ -36,16 +36,16 @@ bool MC68K::wait_for_run() {
 bool MC68K::run_steps() {
     for (;;) {
         if (requests_.load(std::memory_order_relaxed) && take_requests()) return false;
-        if (step_count == 0) break;
+        if (run_count_ == 0) break;
         if ((VSR & vsr::break_point) && breakpoint_hit()) {
-            step_count = 0;
+            set_run_count(0);
             VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
             console.print("M68K>Break=%08lX\n", static_cast<unsigned long>(PC.load()));
             return true;
         }
         execute(memory.read_word(PC & 0x00FFFFFF));
         if (VSR & vsr::auto_display_register) dump_registers();
-        step_count = step_count - 1;
+        set_run_count(run_count_ - 1);
     }
     VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
     return true;
@@ -54,7 +54,7 @@ bool MC68K::run_steps() {
 // Applies a new step count; true when a stop is requested.
 bool MC68K::take_requests() {
     uint64_t taken = requests_.exchange(0);
-    if (taken & count_request) step_count = static_cast<uint32_t>(taken);
+    if (taken & count_request) set_run_count(static_cast<uint32_t>(taken));
     return (taken & stop_request) != 0;
 }
 

@@ -160,6 +160,10 @@ TEST(FormTableDeath, BindingAWordTwiceStopsTheBuild) {
     EXPECT_DEATH(form_table.build(overlapping), "bound twice: ONE and TWO");
 }
 
+TEST(FormTableDeath, AFieldValueTooWideStopsTheBuildNamingTheField) {
+    EXPECT_DEATH(Picture("1010 cccc 0000 0000").with('c', 16), "does not fit: field c \\(\\$0010\\)");
+}
+
 TEST(FormTableAfterBuild, EveryWordHasAHandlerAndAFormOfOneToFiveWords) {
     form_table.build();
     for (int opcode = 0; opcode < 0x10000; ++opcode) {

@@ -129,6 +129,9 @@ TEST_F(Move, AddressingModesLengthsAndExtensionOrder) {
         {.name = "an unmapped source reads all ones", .words = {0x31F9, 0x00FF, 0x0000, 0x3000},
          .memory_after = {{0x3000, 2, 0xFFFF}}, .sr_after = 0x2708, .pc_after = 0x1008,
          .listing = "MOVE.W $00FF0000,$3000\n", .more_text = "\t<DEVICE>\tR2\t00FF0000\n"},
+        {.name = "memory to memory: one read, then one write", .words = {0x33F9, 0x0050, 0x0000, 0x0060, 0x0000},
+         .sr_after = 0x2708, .pc_after = 0x100A, .listing = "MOVE.W $00500000,$00600000\n",
+         .more_text = "\t<DEVICE>\tR2\t00500000\n\t<DEVICE>\tW2\t00600000\tFFFF\n"},
     };
     for (const StepCase& c : cases) run(c);
 }

@@ -74,6 +74,9 @@ TEST_F(Quick, AddqAndSubqToMemory) {
         {.name = "ADDQ.W #3,abs.W", .words = {0x5678, 0x3000}, .memory_before = {{0x3000, 2, 0x7FFF}},
          .memory_after = {{0x3000, 2, 0x8002}}, .sr_after = 0x270A, .pc_after = 0x1004,
          .listing = "ADDQ.W #$3,$3000\n"},
+        {.name = "one read, then one write to the same address", .words = {0x5279, 0x0050, 0x0000},
+         .sr_after = 0x2715, .pc_after = 0x1006, .listing = "ADDQ.W #$1,$00500000\n",
+         .more_text = "\t<DEVICE>\tR2\t00500000\n\t<DEVICE>\tW2\t00500000\t0000\n"},
     };
     for (const StepCase& c : cases) run(c);
 }

@@ -10,6 +10,8 @@ constexpr uint16_t nop = 0x4E71;
 constexpr uint16_t invalid = 0xA000;
 constexpr uint16_t clears_cpu_active = 0xA100;
 constexpr uint16_t stores_zero_count = 0xA200;
+constexpr uint16_t stores_count_field = 0xA300;
+constexpr uint16_t posts_count = 0xA400;
 
 void skip(MC68K& cpu) { cpu.PC = cpu.PC + 2; }
 
@@ -21,6 +23,16 @@ void monitor_rows(FormTable& t) {
            }});
     t.add({.picture = "1010 0010 0000 0000", .mnemonic = "STOPCOUNT", .handler = [](MC68K& cpu, uint16_t) {
                cpu.set_step_count(0);
+               skip(cpu);
+           }});
+    // The two halves of the monitor's set_step_count(3): the store of the
+    // field, then (much later, its thread held up) the whole call.
+    t.add({.picture = "1010 0011 0000 0000", .mnemonic = "STOREFIELD", .handler = [](MC68K& cpu, uint16_t) {
+               cpu.step_count = 3;
+               skip(cpu);
+           }});
+    t.add({.picture = "1010 0100 0000 0000", .mnemonic = "POSTCOUNT", .handler = [](MC68K& cpu, uint16_t) {
+               cpu.set_step_count(3);
                skip(cpu);
            }});
 }
@@ -139,6 +151,17 @@ TEST_F(RunLoop, MonitorStoresDuringARun) {
     put_words(0x1004, {stores_zero_count});
     run(0xFFFFFFFF);
     EXPECT_EQ(mc68k.PC, 0x1006u);
+}
+
+// A count reaches the run once, through its request: the go run goes on
+// until the request, then takes 3 more steps. (Counting down from the field
+// store would end the run early, and the request would then start a second
+// run of 3.)
+TEST_F(RunLoop, MonitorCountIsAppliedOnce) {
+    put_words(0x1000, {stores_count_field});
+    put_words(0x1010, {posts_count});
+    run(0xFFFFFFFF);
+    EXPECT_EQ(mc68k.PC, 0x1018u);
 }
 
 }  // namespace

@@ -105,6 +105,22 @@ TEST_F(SramSave, SuccessfulSaveReplacesTheOldImage) {
     EXPECT_FALSE(folder.exists("sram.ram.tmp"));
 }
 
+// The loader takes the image name up to its first blank; the save must write
+// the file that the next start loads.
+TEST_F(SramSave, NameEndsAtItsFirstBlankAsTheLoaderTakesIt) {
+    folder.write("pexul.ini", "[memory]\n00ed=sram.ram   ; battery backed\n");
+    fill_sram_page();
+    const std::string saved_bytes = sram_bytes(0x4000);
+    EXPECT_EQ(save(), "SRAM Saving [16KB] sram.ram ...\n");
+    EXPECT_TRUE(folder.read("sram.ram") == saved_bytes);
+    {
+        ConsoleCapture capture;
+        memory.load_images();
+        EXPECT_EQ(capture.text(), "00ED <= sram.ram\n\n\n");
+    }
+    EXPECT_TRUE(sram_bytes(0x4000) == saved_bytes);
+}
+
 TEST_F(SramSave, OldImageSurvivesWhenTheTemporaryFileCannotBeCreated) {
     folder.write("pexul.ini", "[memory]\n00ed=sram.ram\n");
     folder.write("sram.ram", "old image");

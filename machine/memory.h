@@ -2,26 +2,66 @@
 // 256 values of the upper address byte through a 65536-entry page table.
 //
 // The access functions are inline: for a present page an access is one table
-// index by address bits 31-16 and one big-endian load or store (page_bytes.h
-// says how the two threads share the bytes). Everything
+// index by address bits 31-16 and one big-endian load or store. Everything
 // else (page ends, the ROM drop for absent pages, device decode, unmapped
 // lines) lives out of line.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "machine/page_bytes.h"
 #include "platform/files.h"
 
 constexpr uint32_t page_size = 0x10000;
 constexpr int page_table_entries = 0x10000;
 
+// Page bytes are read and written by the CPU thread and the monitor thread
+// at once (a monitor edit during a run), so every access is a relaxed atomic
+// of the access's width where the address is aligned for it: a plain move on
+// the host, never torn, defined when the threads overlap. Unaligned words and
+// longs fall back to narrower pieces. The may_alias types let word and long
+// accesses share the page's bytes.
+namespace page_bytes {
+using word_cell = uint16_t __attribute__((may_alias));
+using long_cell = uint32_t __attribute__((may_alias));
+
+inline uint8_t load(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
+inline void store(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
+
+inline uint16_t load_word(const uint8_t* p) {
+    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0)
+        return __builtin_bswap16(__atomic_load_n(reinterpret_cast<const word_cell*>(p), __ATOMIC_RELAXED));
+    return static_cast<uint16_t>(load(p) << 8 | load(p + 1));
+}
+inline void store_word(uint8_t* p, uint16_t v) {
+    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0) {
+        __atomic_store_n(reinterpret_cast<word_cell*>(p), __builtin_bswap16(v), __ATOMIC_RELAXED);
+    } else {
+        store(p, static_cast<uint8_t>(v >> 8));
+        store(p + 1, static_cast<uint8_t>(v));
+    }
+}
+inline uint32_t load_long(const uint8_t* p) {
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0)
+        return __builtin_bswap32(__atomic_load_n(reinterpret_cast<const long_cell*>(p), __ATOMIC_RELAXED));
+    return static_cast<uint32_t>(load_word(p)) << 16 | load_word(p + 2);
+}
+inline void store_long(uint8_t* p, uint32_t v) {
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
+        __atomic_store_n(reinterpret_cast<long_cell*>(p), __builtin_bswap32(v), __ATOMIC_RELAXED);
+    } else {
+        store_word(p, static_cast<uint16_t>(v >> 16));
+        store_word(p + 2, static_cast<uint16_t>(v));
+    }
+}
+}  // namespace page_bytes
+
 class Memory {
 public:
     uint8_t read_byte(uint32_t address) {
-        if (uint8_t* p = page_of(address)) return page_bytes::load_byte(p + (address & 0xFFFF));
+        if (uint8_t* p = page_of(address)) return page_bytes::load(p + (address & 0xFFFF));
         return read_byte_slow(address);
     }
     uint16_t read_word(uint32_t address) {
@@ -38,7 +78,7 @@ public:
     }
     void write_byte(uint32_t address, uint8_t value) {
         uint8_t* p = page_of(address);
-        if (p && !is_rom(address)) page_bytes::store_byte(p + (address & 0xFFFF), value);
+        if (p && !is_rom(address)) page_bytes::store(p + (address & 0xFFFF), value);
         else write_byte_slow(address, value);
     }
     void write_word(uint32_t address, uint16_t value) {

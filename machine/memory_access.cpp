@@ -23,7 +23,7 @@ void Memory::write_split(uint32_t address, uint32_t value, int width) {
 
 uint8_t Memory::read_byte_slow(uint32_t address) {
     // The page may have been allocated since the fast path looked.
-    if (uint8_t* p = page_of(address)) return page_bytes::load_byte(p + (address & 0xFFFF));
+    if (uint8_t* p = page_of(address)) return page_bytes::load(p + (address & 0xFFFF));
     uint32_t value;
     if (device_read(address, 1, &value)) return static_cast<uint8_t>(value);
     console.print("\t<DEVICE>\tR1\t%08X\n", address);
@@ -49,7 +49,7 @@ uint32_t Memory::read_long_slow(uint32_t address) {
 void Memory::write_byte_slow(uint32_t address, uint8_t value) {
     if (is_rom(address)) return;
     if (uint8_t* p = page_of(address)) {
-        page_bytes::store_byte(p + (address & 0xFFFF), value);
+        page_bytes::store(p + (address & 0xFFFF), value);
         return;
     }
     if (device_write(address, 1, value)) return;

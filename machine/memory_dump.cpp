@@ -57,8 +57,18 @@ void Memory::list_pages() {
 uint32_t Memory::save_range(platform::File& file, uint32_t address, uint32_t length) {
     uint32_t offset = address & 0xFFFF;
     if (length > page_size - offset) length = page_size - offset;
-    uint8_t* page = page_at(address >> 16);
+    const uint8_t* page = page_at(address >> 16);
     if (!page) return 0;
-    int64_t written = file.write(page + offset, length);
-    return written > 0 ? static_cast<uint32_t>(written) : 0;
+    // The CPU thread may be writing the page meanwhile: copy it out with the
+    // same byte accesses it uses, a chunk at a time.
+    uint8_t chunk[4096];
+    uint32_t saved = 0;
+    while (saved < length) {
+        uint32_t span = length - saved < sizeof chunk ? length - saved : sizeof chunk;
+        for (uint32_t i = 0; i < span; ++i) chunk[i] = page_bytes::load(page + offset + saved + i);
+        int64_t written = file.write(chunk, span);
+        if (written > 0) saved += static_cast<uint32_t>(written);
+        if (written != static_cast<int64_t>(span)) break;
+    }
+    return saved;
 }

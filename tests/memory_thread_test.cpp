@@ -34,31 +34,33 @@ TEST(MemoryThreads, PagesReplacedWhileAnotherThreadReadsThem) {
     memory.free_all();
 }
 
-// The CPU and the monitor share memory without a lock: a word or long word
-// at its natural alignment is read and written whole, so a reader sees the
-// old or the new value, never half of each.
-TEST(MemoryThreads, AlignedWordsAndLongsAreNeverSeenHalfWritten) {
+// A monitor edit while the CPU runs: every width, aligned and not, from two
+// threads at once. An aligned word or long is never seen torn.
+TEST(MemoryThreads, EditsWhileAnotherThreadReadsAndWrites) {
     memory.free_all();
-    ASSERT_EQ(memory.alloc_page(0x00), 1);
+    ASSERT_EQ(memory.alloc_page(0x40), 1);
     std::atomic<bool> done{false};
-    std::atomic<uint32_t> writes{0};
-    std::thread writer([&] {
-        for (uint32_t i = 0; !done.load(std::memory_order_relaxed); ++i) {
-            const uint32_t value = i & 1 ? 0xFFFFFFFF : 0;
-            memory.write_word(0x1000, static_cast<uint16_t>(value));
-            memory.write_long(0x2000, value);
-            writes.store(i, std::memory_order_relaxed);
+    std::atomic<uint32_t> torn{0};
+    std::thread cpu([&] {
+        while (!done.load()) {
+            uint16_t w = memory.read_word(0x00400100);
+            uint32_t l = memory.read_long(0x00400200);
+            if (w != 0x0000 && w != 0xFFFF) torn.fetch_add(1);
+            if (l != 0x00000000 && l != 0xFFFFFFFF) torn.fetch_add(1);
+            memory.write_long(0x00400301, memory.read_long(0x00400301) + 1);
+            memory.write_byte(0x00400400, static_cast<uint8_t>(memory.read_byte(0x00400400) + 1));
         }
     });
-    uint32_t torn = 0;
-    while (writes.load(std::memory_order_relaxed) < 200000) {
-        const uint16_t word = memory.read_word(0x1000);
-        const uint32_t long_word = memory.read_long(0x2000);
-        torn += (word != 0 && word != 0xFFFF) + (long_word != 0 && long_word != 0xFFFFFFFF);
+    for (int round = 0; round < 20000; ++round) {
+        bool ones = (round & 1) != 0;
+        memory.write_word(0x00400100, ones ? 0xFFFF : 0x0000);
+        memory.write_long(0x00400200, ones ? 0xFFFFFFFF : 0x00000000);
+        memory.write_word(0x00400303, static_cast<uint16_t>(round));
+        (void)memory.read_byte(0x00400400);
     }
     done.store(true);
-    writer.join();
-    EXPECT_EQ(torn, 0u);
+    cpu.join();
+    EXPECT_EQ(torn.load(), 0u);
     memory.free_all();
 }
 

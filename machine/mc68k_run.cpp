@@ -36,7 +36,15 @@ bool MC68K::wait_for_run() {
 bool MC68K::run_steps() {
     for (;;) {
         if (requests_.load(std::memory_order_relaxed) && take_requests()) return false;
-        if (run_count_ == 0) break;
+        if (run_count_ == 0) {
+            VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
+            // The monitor posts its count before it sets CPU Active. A count
+            // found here was posted while this run ended, and its set may
+            // have come before the clear above: run it rather than lose it.
+            if (!(requests_.load(std::memory_order_acquire) & count_request)) return true;
+            VSR.fetch_or(vsr::cpu_active);
+            continue;
+        }
         if ((VSR & vsr::break_point) && breakpoint_hit()) {
             set_run_count(0);
             VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
@@ -47,8 +55,6 @@ bool MC68K::run_steps() {
         if (VSR & vsr::auto_display_register) dump_registers();
         set_run_count(run_count_ - 1);
     }
-    VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
-    return true;
 }
 
 // Applies a new step count; true when a stop is requested.

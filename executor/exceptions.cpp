@@ -1,20 +1,13 @@
 // Exception entry and the two stack pointers.
+#include "executor/ea.h"
 #include "executor/listing.h"
 #include "machine/mc68k.h"
-#include "machine/memory.h"
 
 void MC68K::trap(uint32_t vector, uint32_t pc) {
     uint16_t status = SR;
-    if (!(status & sr::s)) {
-        USP = A(7);
-        A(7) = SSP;
-    }
-    uint32_t sp = A(7) - 4;
-    A(7) = sp;
-    memory.write_long(sp, pc);
-    sp -= 2;
-    A(7) = sp;
-    memory.write_word(sp, status);
+    swap_stacks(status, status | sr::s);
+    push<Long>(*this, pc);
+    push<Word>(*this, status);
     SR = static_cast<uint16_t>((status | sr::s) & ~sr::t);
     PC = memory.read_long(4 * vector);
 }

@@ -54,12 +54,10 @@ void stop(MC68K& cpu, uint16_t) {
 
 // The frame is popped from the supervisor stack before the stacks swap.
 void rte(MC68K& cpu, uint16_t) {
-    uint16_t before = cpu.SR;
-    cpu.previous_sr = before;
     uint16_t status = static_cast<uint16_t>(pop<Word>(cpu));
-    cpu.SR = status;
-    cpu.PC = pop<Long>(cpu);
-    cpu.swap_stacks(before, status);
+    uint32_t pc = pop<Long>(cpu);
+    cpu.write_sr(status);
+    cpu.PC = pc;
 }
 
 void rts(MC68K& cpu, uint16_t) { cpu.PC = pop<Long>(cpu); }

@@ -54,8 +54,8 @@ bool own_extension(OperandKind kind) {
 int extension_bytes(const FormOperand& op) {
     switch (op.kind) {
     case OperandKind::ea:
-    case OperandKind::reg: return 2 * mode_extension_words(op.mode, op.bytes);
-    case OperandKind::immediate: return op.bytes == 4 ? 4 : 2;
+    case OperandKind::reg:
+    case OperandKind::immediate: return 2 * mode_extension_words(op.mode, op.bytes);
     case OperandKind::bit_number:
     case OperandKind::register_list:
     case OperandKind::dbcc_target: return 2;
@@ -195,8 +195,7 @@ int FormTable::new_form(const Row& row, uint16_t opcode) {
         op.mode = shape.kind == OperandKind::ea ? static_cast<Mode>(variant_of(shape, opcode)) : shape.mode;
         op.bytes = static_cast<uint8_t>(size_bytes(operand_size(shape, row)));
         if (shape.kind == OperandKind::branch) op.bytes = static_cast<uint8_t>(variant_of(shape, opcode));
-        bool needs_size = shape.kind == OperandKind::immediate || op.mode == Mode::imm;
-        if (needs_size && op.bytes == 0) table_fault("immediate without size", row.mnemonic, opcode);
+        if (op.mode == Mode::imm && op.bytes == 0) table_fault("immediate without size", row.mnemonic, opcode);
     }
     for (int i = 0; i < f.operand_count; ++i) {
         if (f.operands[i].kind == OperandKind::register_list) {

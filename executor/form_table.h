@@ -67,7 +67,7 @@ enum class Field : uint8_t { y, x };
 struct OperandShape {
     OperandKind kind = OperandKind::none;
     Field field = Field::y;
-    Mode mode = Mode::none;    // reg: its mode
+    Mode mode = Mode::none;    // reg: its mode; immediate: Mode::imm
     ModeSet accepted = 0;      // ea: the modes that bind
     Size size = Size::none;    // ea, immediate: operand size when it is not the row's
     const char* text = nullptr;  // literal
@@ -87,7 +87,9 @@ constexpr OperandShape dx() { return reg(Mode::dn, Field::x); }
 constexpr OperandShape dy() { return reg(Mode::dn, Field::y); }
 constexpr OperandShape ax() { return reg(Mode::an, Field::x); }
 constexpr OperandShape ay() { return reg(Mode::an, Field::y); }
-constexpr OperandShape imm(Size size = Size::none) { return {.kind = OperandKind::immediate, .size = size}; }
+constexpr OperandShape imm(Size size = Size::none) {
+    return {.kind = OperandKind::immediate, .mode = Mode::imm, .size = size};
+}
 constexpr OperandShape quick() { return {.kind = OperandKind::quick}; }
 constexpr OperandShape shift_count() { return {.kind = OperandKind::shift_count}; }
 constexpr OperandShape bit_number() { return {.kind = OperandKind::bit_number}; }
@@ -128,7 +130,7 @@ struct Row {
 // One operand of a form, resolved for that form.
 struct FormOperand {
     OperandKind kind;
-    Mode mode;        // ea, reg: this form's mode
+    Mode mode;        // ea, reg: this form's mode; immediate: Mode::imm
     Field field;
     uint8_t bytes;    // immediate width; branch: 1 or 2 (displacement size)
     uint8_t offset;   // its first extension word, in bytes from the opcode word

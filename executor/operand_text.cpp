@@ -41,8 +41,8 @@ unsigned immediate_value(uint32_t e, int bytes) {
 const char* operand_template(const FormOperand& operand) {
     switch (operand.kind) {
     case OperandKind::ea:
-    case OperandKind::reg: return mode_template(operand.mode, operand.bytes);
-    case OperandKind::immediate: return mode_template(Mode::imm, operand.bytes);
+    case OperandKind::reg:
+    case OperandKind::immediate: return mode_template(operand.mode, operand.bytes);
     case OperandKind::quick:
     case OperandKind::bit_number: return "#$%1X";
     case OperandKind::shift_count: return "#$%d";
@@ -60,6 +60,7 @@ int operand_values(const FormOperand& operand, uint32_t address, uint16_t opcode
     switch (operand.kind) {
     case OperandKind::ea:
     case OperandKind::reg:
+    case OperandKind::immediate:
         switch (operand.mode) {
         case Mode::disp:
             values[0] = memory.read_word(e);
@@ -80,7 +81,6 @@ int operand_values(const FormOperand& operand, uint32_t address, uint16_t opcode
         case Mode::imm: values[0] = immediate_value(e, operand.bytes); return 1;
         default: values[0] = reg; return 1;
         }
-    case OperandKind::immediate: values[0] = immediate_value(e, operand.bytes); return 1;
     case OperandKind::quick:
     case OperandKind::shift_count: values[0] = quick_value(opcode); return 1;
     case OperandKind::bit_number: values[0] = memory.read_byte(e + 1); return 1;

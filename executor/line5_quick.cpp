@@ -3,16 +3,11 @@
 
 #include "executor/alu.h"
 #include "executor/ea.h"
+#include "executor/encoded_values.h"
 #include "executor/families.h"
 #include "executor/form_table.h"
 
 namespace {
-
-// Bits 11-9, 0 standing for 8.
-constexpr uint32_t quick_value(uint16_t opcode) {
-    uint32_t q = opcode >> 9 & 7;
-    return q ? q : 8;
-}
 
 template <class S, bool subtract>
 void quick_arithmetic(MC68K& cpu, uint16_t opcode) {
@@ -44,7 +39,7 @@ void dbcc(MC68K& cpu, uint16_t opcode) {
         uint16_t low = static_cast<uint16_t>(value - 1);
         counter = (value & 0xFFFF0000) | low;
         if (low != 0xFFFF) {
-            cpu.PC = pc + 2 + sign_extend<Word>(memory.read_word(pc + 2));
+            cpu.PC = dbcc_target(pc);
             return;
         }
     }

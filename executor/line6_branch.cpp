@@ -3,6 +3,7 @@
 
 #include "executor/alu.h"
 #include "executor/ea.h"
+#include "executor/encoded_values.h"
 #include "executor/families.h"
 #include "executor/form_table.h"
 
@@ -12,21 +13,13 @@ namespace {
 // the word form reads its displacement only when it branches.
 inline void branch_to(MC68K& cpu, uint16_t opcode, bool taken) {
     uint32_t pc = cpu.PC;
-    uint32_t displacement = sign_extend<Byte>(opcode);
-    if (!taken) {
-        cpu.PC = pc + (displacement ? 2 : 4);
-        return;
-    }
-    if (displacement == 0) displacement = sign_extend<Word>(memory.read_word(pc + 2));
-    cpu.PC = pc + 2 + displacement;
+    cpu.PC = taken ? branch_target(pc, opcode) : after_branch(pc, opcode);
 }
 
 void bra(MC68K& cpu, uint16_t opcode) { branch_to(cpu, opcode, true); }
 
 void bsr(MC68K& cpu, uint16_t opcode) {
-    uint32_t pc = cpu.PC;
-    uint32_t after = (opcode & 0xFF) ? pc + 2 : pc + 4;
-    push<Long>(cpu, after);
+    push<Long>(cpu, after_branch(cpu.PC, opcode));
     branch_to(cpu, opcode, true);
 }
 

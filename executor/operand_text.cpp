@@ -1,6 +1,6 @@
 #include "executor/operand_text.h"
 
-#include "executor/size.h"
+#include "executor/encoded_values.h"
 #include "machine/memory.h"
 
 namespace {
@@ -22,11 +22,6 @@ const char* mode_template(Mode mode, int bytes) {
     case Mode::none: break;
     }
     return "";
-}
-
-unsigned quick_value(uint16_t opcode) {
-    unsigned q = opcode >> 9 & 7;
-    return q == 0 ? 8 : q;
 }
 
 // The value of an immediate of `bytes` at address e.
@@ -86,15 +81,10 @@ int operand_values(const FormOperand& operand, uint32_t address, uint16_t opcode
     case OperandKind::bit_number: values[0] = memory.read_byte(e + 1); return 1;
     case OperandKind::moveq_data: values[0] = memory.read_byte(address + 1); return 1;
     case OperandKind::trap_vector: values[0] = opcode & 15; return 1;
-    case OperandKind::dbcc_target: values[0] = address + 2 + sign_extend<Word>(memory.read_word(e)); return 1;
+    case OperandKind::dbcc_target: values[0] = dbcc_target(address); return 1;
     case OperandKind::branch:
-        if (operand.bytes == 2) {
-            values[0] = address + 2 + sign_extend<Word>(memory.read_word(e));
-            values[1] = memory.read_word(e);
-        } else {
-            values[0] = address + 2 + sign_extend<Byte>(opcode);
-            values[1] = opcode & 0xFF;
-        }
+        values[0] = branch_target(address, opcode);
+        values[1] = operand.bytes == 2 ? memory.read_word(e) : opcode & 0xFF;
         return 2;
     default: return 0;
     }

@@ -89,7 +89,6 @@ public:
         }
     }
 
-    Kind kind() const { return kind_; }
     bool in_memory() const { return kind_ == Kind::memory; }
     // The memory address (LEA, PEA, JMP, JSR and MOVEM take only this).
     uint32_t address() const { return where_; }

@@ -183,7 +183,6 @@ int FormTable::new_form(const Row& row, uint16_t opcode) {
     f = Form{};
     f.handler = row.handler;
     f.mnemonic = row.mnemonic;
-    f.size = row.size;
     f.privileged = row.privileged;
     f.list_at = -1;
 

@@ -147,7 +147,6 @@ struct Form {
     uint8_t operand_count;
     uint8_t length;                // words, 1 to 5
     int8_t list_at;                // MOVEM: where the register list stands in format, else -1
-    Size size;
     bool privileged;
     bool invalid;                  // the invalid-code form: no row binds this word
 };

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "executor/form_table.h"
 #include "machine/mc68k.h"
@@ -33,6 +34,27 @@ inline void clear_cpu(MC68K& cpu) {
     for (auto& b : cpu.breakpoints) b = 0;
 }
 
+// Stores `words` at address, address + 2, ...
+inline void put_words(uint32_t address, const std::vector<uint16_t>& words) {
+    for (uint16_t w : words) {
+        memory.write_word(address, w);
+        address += 2;
+    }
+}
+
+// The listing's words column for `words`: four digits and a blank each,
+// padded with blanks to 25 characters.
+inline std::string words_column(const std::vector<uint16_t>& words) {
+    std::string column;
+    for (uint16_t w : words) {
+        char word[8];
+        std::snprintf(word, sizeof word, "%04X ", w);
+        column += word;
+    }
+    column.resize(25, ' ');
+    return column;
+}
+
 class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,12 +65,6 @@ protected:
     }
     void TearDown() override { memory.free_all(); }
 
-    static void put_words(uint32_t address, std::initializer_list<uint16_t> words) {
-        for (uint16_t w : words) {
-            memory.write_word(address, w);
-            address += 2;
-        }
-    }
     // Executes the instruction at PC as the run loop does.
     static void step() { mc68k.execute(memory.read_word(mc68k.PC & 0x00FFFFFF)); }
 

@@ -4,17 +4,19 @@
 // CPU but disassembly_address. Words without a form list as "???". The walk
 // takes whatever rows the table holds, so each new family is covered as it
 // lands.
-#include <cstdio>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "tests/disasm_fixture.h"
 
 namespace {
 
 constexpr uint32_t at = 0x00012340;
-// Index A3 with a negative byte, a negative word, a positive word ...
-constexpr uint16_t extension[4] = {0xB8FE, 0x8001, 0x7FFF, 0x0102};
+
+// The opcode word and the same four extension words after it: index A3 with
+// a negative byte, a negative word, a positive word ...
+std::vector<uint16_t> words_of(uint16_t opcode) { return {opcode, 0xB8FE, 0x8001, 0x7FFF, 0x0102}; }
 
 struct CpuFields {
     uint32_t reg[16];
@@ -39,8 +41,7 @@ struct CpuFields {
 // The instruction's words at `at`, registers that point into RAM, supervisor
 // state (privileged forms list as themselves) and tracing on.
 void prepare(uint16_t opcode) {
-    memory.write_word(at, opcode);
-    for (int i = 0; i < 4; ++i) memory.write_word(at + 2 + 2 * i, extension[i]);
+    put_words(at, words_of(opcode));
     clear_cpu(mc68k);
     for (int i = 0; i < 16; ++i) mc68k.reg[i] = 0x00020000 + 0x100 * i;
     mc68k.SR = 0x2700;
@@ -49,12 +50,11 @@ void prepare(uint16_t opcode) {
     mc68k.disassembly_address = at;
 }
 
-std::string words_column(int length) {
-    char column[32];
-    int used = 0;
-    for (int i = 0; i < length; ++i)
-        used += std::snprintf(column + used, sizeof column - used, "%04X ", memory.read_word(at + 2 * i));
-    return std::string(column) + std::string(25 - used, ' ');
+// The words column of the first `length` of them.
+std::string column_of(uint16_t opcode, int length) {
+    std::vector<uint16_t> words = words_of(opcode);
+    words.resize(length);
+    return words_column(words);
 }
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
@@ -82,7 +82,7 @@ TEST_F(DisassemblerTest, EveryOpcodeWordListsAsTheTraceListsIt) {
 
         if (mc68k.disassembly_address != at + 2 * form.length) mismatch(opcode, "advance");
         if (!(CpuFields::of(mc68k) == before)) mismatch(opcode, "changed a CPU field");
-        if (listed.substr(0, 9) != "00012340 " || listed.substr(9, 25) != words_column(form.length))
+        if (listed.substr(0, 9) != "00012340 " || listed.substr(9, 25) != column_of(opcode, form.length))
             mismatch(opcode, "address or words column: " + listed);
         if (form.invalid) {
             if (listed.substr(34) != "???\n") mismatch(opcode, "not ???: " + listed);

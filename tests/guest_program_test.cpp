@@ -35,13 +35,7 @@ TEST_F(Program, LoopCallAndTrapThroughTheRunLoop) {
         {0x1040, {0x5283}, "ADDQ.L #$1,D3\n"},
         {0x1042, {0x4E73}, "RTE\n"},
     };
-    for (const Line& line : program) {
-        uint32_t address = line.address;
-        for (uint16_t w : line.words) {
-            memory.write_word(address, w);
-            address += 2;
-        }
-    }
+    for (const Line& line : program) put_words(line.address, line.words);
     memory.write_long(0x84, 0x1040);  // vector 33: TRAP #1
 
     mc68k.PC = 0x1000;

@@ -74,11 +74,7 @@ protected:
         for (int page = 0; page < checked_pages; ++page) std::memset(memory.page_at(page), 0, page_size);
         clear_cpu(mc68k);
         for (const MemoryValue& m : c.memory_before) put(m);
-        uint32_t address = c.pc;
-        for (uint16_t w : c.words) {
-            memory.write_word(address, w);
-            address += 2;
-        }
+        put_words(c.pc, c.words);
         uint32_t regs[19] = {};
         for (const RegisterValue& r : c.before) regs[r.id] = r.value;
         load(regs);
@@ -142,19 +138,9 @@ protected:
     }
 
     static std::string expected_text(const StepCase& c) {
-        char column[32];
-        std::string text;
-        if (c.tracing) {
-            std::snprintf(column, sizeof column, "%08X ", c.pc);
-            text += column;
-        }
-        std::string words;
-        for (uint16_t w : c.words) {
-            std::snprintf(column, sizeof column, "%04X ", w);
-            words += column;
-        }
-        words.resize(25, ' ');
-        return text + words + c.listing + c.more_text;
+        char address[16] = "";
+        if (c.tracing) std::snprintf(address, sizeof address, "%08X ", c.pc);
+        return address + words_column(c.words) + c.listing + c.more_text;
     }
 
 private:

@@ -12,16 +12,15 @@ namespace {
 
 constexpr uint32_t program_start = 0x1000;
 
-// Fills RAM from program_start with `pattern`, repeated, for `steps` steps.
-void lay_out(std::initializer_list<uint16_t> pattern, int steps) {
+// Fills RAM from program_start with `copies` copies of `program`.
+void lay_out(std::initializer_list<uint16_t> program, int copies) {
     memory.free_all();
     memory.alloc_page(0x00);
     uint32_t address = program_start;
-    for (int i = 0; i < steps;) {
-        for (uint16_t word : pattern) {
+    for (int i = 0; i < copies; ++i) {
+        for (uint16_t word : program) {
             memory.write_word(address, word);
             address += 2;
-            ++i;
         }
     }
     form_table.ensure_built();
@@ -56,7 +55,7 @@ BENCHMARK(nop_steps_with_breakpoints)->Arg(8192);
 // A loop of moves, quick arithmetic, a call with LINK/UNLK and stack moves,
 // DBF and a jump back: 46 steps per pass, all of them in page $00.
 void mixed_steps(benchmark::State& state) {
-    static const uint16_t program[] = {
+    lay_out({
         0x7003,                  // 1000 MOVEQ #3,D0
         0x2200,                  // 1002 MOVE.L D0,D1
         0x5281,                  // 1004 ADDQ.L #1,D1
@@ -70,13 +69,7 @@ void mixed_steps(benchmark::State& state) {
         0x4E5E,                  // 1020 UNLK A6
         0x221F,                  // 1022 MOVE.L (A7)+,D1
         0x4E75,                  // 1024 RTS
-    };
-    lay_out({0x4E71}, 1);
-    uint32_t address = program_start;
-    for (uint16_t word : program) {
-        memory.write_word(address, word);
-        address += 2;
-    }
+    }, 1);
     mc68k.A(0) = 0x2000;
     mc68k.A(7) = 0x8000;
     mc68k.SR = 0x2700;

@@ -4,13 +4,12 @@
 // word. A word without a form lists as "???", one word long.
 #include "executor/form_table.h"
 #include "executor/listing.h"
-#include "host/console.h"
 #include "machine/mc68k.h"
 
 void MC68K::disassemble(uint16_t opcode) {
     form_table.ensure_built();
     const uint32_t address = disassembly_address;
-    console.print("%08lX ", static_cast<unsigned long>(address));
+    listing::write_address(address);
     const int length = listing::write(address, opcode, "???\n");
     disassembly_address = address + 2 * static_cast<uint32_t>(length);
 }

@@ -1,7 +1,6 @@
 // One instruction: the interrupt check, the trace listing, the handler.
 #include "executor/form_table.h"
 #include "executor/listing.h"
-#include "host/console.h"
 #include "machine/mc68k.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 // state (the user-state trap prints its own line).
 void trace(MC68K& cpu, uint16_t opcode) {
     uint32_t pc = cpu.PC;
-    console.print("%08lX ", static_cast<unsigned long>(pc));
+    listing::write_address(pc);
     const Form& form = form_table.form(opcode);
     if (form.invalid || (form.privileged && !(cpu.SR & sr::s))) return;
     listing::write(pc, opcode, "");

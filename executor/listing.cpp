@@ -67,6 +67,8 @@ void print_text(const Form& form, const char* format, uint32_t address, uint16_t
 
 }  // namespace
 
+void write_address(uint32_t address) { console.print("%08lX ", static_cast<unsigned long>(address)); }
+
 void write_words(uint32_t address, int words) {
     uint16_t w[5] = {};
     for (int i = 0; i < words; ++i) w[i] = memory.read_word(address + 2 * i);

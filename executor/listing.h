@@ -1,12 +1,15 @@
 // The listing line of one instruction: "%08lX " with its address, the
-// 25-character words column, and the form's mnemonic text. The trace prints
-// the address column itself and then calls write(); the disassembler does
+// 25-character words column, and the form's mnemonic text. The trace writes
+// the address column with PC and then calls write(); the disassembler does
 // the same at its own address. Only memory is read, never CPU state.
 #pragma once
 
 #include <cstdint>
 
 namespace listing {
+
+// The address column: "%08lX " with `address`.
+void write_address(uint32_t address);
 
 // The words column: `words` (1 to 5) words read at address, address + 2, ...
 void write_words(uint32_t address, int words);

@@ -7,8 +7,9 @@ namespace {
 
 // The address column, then the rest of the line unless the word has no form
 // (the invalid-code entry prints its own) or is privileged and met in user
-// state (the user-state trap prints its own line).
-void trace(MC68K& cpu, uint16_t opcode) {
+// state (the user-state trap prints its own line). Kept out of line, so that
+// a step without tracing does not pay for this call's registers.
+[[gnu::noinline]] void trace(MC68K& cpu, uint16_t opcode) {
     uint32_t pc = cpu.PC;
     listing::write_address(pc);
     const Form& form = form_table.form(opcode);

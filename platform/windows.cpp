@@ -107,9 +107,7 @@ WindowProcedure procedure_of(WindowHandle window) {
 }
 
 void handle_sent(const std::shared_ptr<SentMessage>& sent) {
-    const Message& m = sent->message;
-    WindowProcedure procedure = procedure_of(m.window);
-    intptr_t result = procedure != nullptr ? procedure(m.window, m.message, m.first, m.second) : 0;
+    intptr_t result = dispatch_message(sent->message);
     {
         std::lock_guard<std::mutex> hold(sent->sender->mutex);
         sent->result = result;

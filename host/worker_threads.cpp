@@ -17,10 +17,8 @@ int thread_main(void*) {
         return 0;
     case 1:
         console.print("Create MC68K thread\n");
-        // The run loop waits on its own: it gets the stop request too, also
-        // one that came before the handler was in place.
+        // The run loop waits on its own: it gets the stop request too.
         platform::set_stop_handler([] { mc68k.request_stop(); });
-        if (platform::stop_requested()) mc68k.request_stop();
         mc68k.run();
         return 0;
     case 2:

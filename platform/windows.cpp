@@ -1,8 +1,8 @@
 #include "platform/windows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>

@@ -2,7 +2,6 @@
 
 #include "host/console.h"
 #include "host/monitor.h"
-#include "host/program.h"
 #include "host/rti.h"
 #include "machine/mc68k.h"
 #include "platform/threads.h"
@@ -27,7 +26,7 @@ int thread_main(void*) {
         return 0;
     default:
         console.print("Invalid Create thread\n");
-        platform::send_message(main_window, platform::message::destroy, 0, 0);
+        request_shutdown();
         return 1;
     }
 }

@@ -21,7 +21,7 @@ void MC68K::run() {
 bool MC68K::wait_for_run() {
     for (;;) {
         // A read-modify-write, so that what the monitor stored before it set
-        // the bit (the step count) is seen from here on.
+        // the bit (registers, memory) is seen from here on.
         if (VSR.fetch_or(0) & vsr::cpu_active) return true;
         for (unsigned waited = 0; waited < poll_ms; waited += slice_ms) {
             if (requests_.load(std::memory_order_relaxed) & stop_request) {

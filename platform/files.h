@@ -40,5 +40,9 @@ bool remove_file(const char* path);
 bool file_exists(const char* path);
 // Turns a path with '\' separators into one the host opens.
 void host_path(const char* path, char* out, size_t out_size);
+// The same for a path to act on: false for a missing, empty or overlong
+// path, which must not reach a cut one. host_path_size counts the NUL.
+constexpr size_t host_path_size = 4096;
+bool to_host_path(const char* path, char (&host)[host_path_size]);
 
 }  // namespace platform

@@ -95,6 +95,15 @@ bool remove_file(const char* path) {
     return to_host_path(path, host) && ::unlink(host) == 0;
 }
 
+bool replace_from_temporary(File& file, const char* temporary, const char* path,
+                            const void* bytes, size_t length) {
+    bool written = file.write(bytes, length) == static_cast<int64_t>(length);
+    file.close();
+    if (written && rename_file(temporary, path)) return true;
+    remove_file(temporary);
+    return false;
+}
+
 bool file_exists(const char* path) {
     char host[host_path_size];
     struct stat info;

@@ -73,10 +73,4 @@ void sleep_ms(unsigned milliseconds) {
     }
 }
 
-int64_t performance_counter() {
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 }  // namespace platform

@@ -22,9 +22,7 @@ gtest_discover_tests(host_windows_tests)
 
 # The built program, run from a scratch folder with its input from a pipe.
 add_executable(program_tests ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp)
-target_link_libraries(program_tests PRIVATE pexul_test_support GTest::gtest_main)
-target_compile_definitions(program_tests PRIVATE PEXUL_PROGRAM="$<TARGET_FILE:pexul>")
-add_dependencies(program_tests pexul)
+target_link_libraries(program_tests PRIVATE pexul_program_run GTest::gtest_main)
 gtest_discover_tests(program_tests PROPERTIES LABELS threads)
 
 # The worker threads' entry and processes.

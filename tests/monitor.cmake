@@ -23,9 +23,14 @@ add_executable(monitor_commands_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_commands
 target_link_libraries(monitor_commands_tests PRIVATE pexul_monitor pexul_test_support GTest::gtest_main)
 gtest_discover_tests(monitor_commands_tests)
 
+# The built program run from a scratch folder with its input from a pipe
+# (program_tests in host.cmake uses it too).
+add_library(pexul_program_run STATIC ${CMAKE_CURRENT_LIST_DIR}/support/program_run.cpp)
+target_link_libraries(pexul_program_run PUBLIC pexul_test_support GTest::gtest)
+target_compile_definitions(pexul_program_run PRIVATE PEXUL_PROGRAM="$<TARGET_FILE:pexul>")
+add_dependencies(pexul_program_run pexul)
+
 # The commands through the built program, its input written line by line.
 add_executable(monitor_program_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_program_test.cpp)
-target_link_libraries(monitor_program_tests PRIVATE pexul_test_support GTest::gtest_main)
-target_compile_definitions(monitor_program_tests PRIVATE PEXUL_PROGRAM="$<TARGET_FILE:pexul>")
-add_dependencies(monitor_program_tests pexul)
+target_link_libraries(monitor_program_tests PRIVATE pexul_program_run GTest::gtest_main)
 gtest_discover_tests(monitor_program_tests PROPERTIES LABELS threads)

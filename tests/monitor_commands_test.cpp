@@ -13,6 +13,7 @@
 #include "host/rti.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
+#include "tests/cpu_fixture.h"
 #include "tests/support/console_capture.h"
 
 namespace {
@@ -21,15 +22,9 @@ class MonitorCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         memory.free_all();
-        for (auto& r : mc68k.reg) r = 0;
-        mc68k.USP = 0;
-        mc68k.SSP = 0;
-        mc68k.PC = 0;
+        clear_cpu(mc68k);
         mc68k.SR = sr::s;
         mc68k.VSR = 0x0030;
-        mc68k.set_step_count(0);
-        mc68k.disassembly_address = 0;
-        for (auto& slot : mc68k.breakpoints) slot = 0;
         rti.control = 0;
         monitor = Monitor{};
         monitor.process = monitor_process::cpu;

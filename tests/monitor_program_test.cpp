@@ -3,99 +3,12 @@
 // line sent once the output shows the effect of the one before it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <filesystem>
+#include <cstdio>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
-#include "tests/support/console_capture.h"
+#include "tests/support/program_run.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// One run of the program whose input the test writes as it goes.
-class Session {
-public:
-    explicit Session(const TempFolder& folder) : output_file_(folder.file("stdout.txt")) {
-        int input[2];
-        if (::pipe(input) != 0) return;
-        const std::string program = folder.file("pexul");
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::dup2(input[0], STDIN_FILENO);
-            ::close(input[0]);
-            ::close(input[1]);
-            const int out = ::open(output_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            ::_exit(121);
-        }
-        ::close(input[0]);
-        input_ = input[1];
-        std::signal(SIGPIPE, SIG_IGN);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    ~Session() {
-        if (input_ >= 0) ::close(input_);
-        if (child_ > 0) {
-            ::kill(child_, SIGKILL);
-            ::waitpid(child_, nullptr, 0);
-        }
-    }
-
-    void send(const std::string& line) {
-        const std::string text = line + "\n";
-        [[maybe_unused]] ssize_t n = ::write(input_, text.data(), text.size());
-    }
-    // Waits until the output, from where the last wait ended, holds the text.
-    bool wait_for(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        for (;;) {
-            const size_t at = output().find(text, seen_);
-            if (at != std::string::npos) {
-                seen_ = at + text.size();
-                return true;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(5ms);
-        }
-    }
-    // Sends the line and waits for the prompt that follows its command.
-    void command(const std::string& line) {
-        send(line);
-        EXPECT_TRUE(wait_for("M68K>")) << line << "\n" << output();
-    }
-    // Ends the input, as at the end of a piped script; the exit code, or -1.
-    int finish() {
-        if (input_ >= 0) ::close(input_);
-        input_ = -1;
-        if (child_ <= 0) return exit_code_;
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        int status = 0;
-        while (::waitpid(child_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(10ms);
-        }
-        child_ = 0;
-        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return exit_code_;
-    }
-    std::string output() const { return read_whole_file(output_file_); }
-
-private:
-    std::string output_file_;
-    pid_t child_ = -1;
-    int input_ = -1;
-    size_t seen_ = 0;
-    int exit_code_ = -1;
-};
 
 // Page 0: the reset vectors (A7 $10000, PC $400) and NOPs at $400-$41F.
 std::string nop_image() {
@@ -119,12 +32,11 @@ std::string data_pages() {
 class MonitorProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(PEXUL_PROGRAM, folder.file("pexul"));
         folder.write("nops.bin", nop_image());
         folder.write("data.bin", data_pages());
         folder.write("pexul.ini", "[memory]\n0000=nops.bin\n0001=data.bin\n00ed=sram.bin\n");
     }
-    TempFolder folder;
+    ProgramFolder folder;
 };
 
 constexpr const char* started = "Create Monitor thread\nM68K>";
@@ -136,8 +48,8 @@ std::string nop_line(unsigned address) {
 }
 
 TEST_F(MonitorProgram, ABreakpointStopsARunAndTheRegistersShowWhere) {
-    Session session(folder);
-    ASSERT_TRUE(session.wait_for(started)) << session.output();
+    ProgramRun session(folder);
+    ASSERT_TRUE(session.wait_for(started)) << session.output() << session.errors();
     session.command("bs 408");
     session.command("xb");
     session.send("g");
@@ -163,8 +75,8 @@ TEST_F(MonitorProgram, ABreakpointStopsARunAndTheRegistersShowWhere) {
 }
 
 TEST_F(MonitorProgram, SwitchesStackPointersAndTheListing) {
-    Session session(folder);
-    ASSERT_TRUE(session.wait_for(started)) << session.output();
+    ProgramRun session(folder);
+    ASSERT_TRUE(session.wait_for(started)) << session.output() << session.errors();
     session.command("xr");
     session.send("c2");
     ASSERT_TRUE(session.wait_for("RTI >"));
@@ -196,8 +108,8 @@ TEST_F(MonitorProgram, SwitchesStackPointersAndTheListing) {
 }
 
 TEST_F(MonitorProgram, FilesHelpAndTheRedirect) {
-    Session session(folder);
-    ASSERT_TRUE(session.wait_for(started)) << session.output();
+    ProgramRun session(folder);
+    ASSERT_TRUE(session.wait_for(started)) << session.output() << session.errors();
     session.command("wd 12345 30000 range.bin");
     session.send("wr");
     EXPECT_TRUE(session.wait_for("may be invalid filename\nM68K>")) << session.output();

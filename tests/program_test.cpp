@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
-#include "tests/support/console_capture.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -41,66 +37,24 @@ std::string pattern(size_t size) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(PEXUL_PROGRAM, folder.file("pexul"));
         folder.write("image.bin", small_image());
     }
 
     // Runs the copy with the input piped in, keeping the pipe open a while
     // after it when asked; ends the program after the time limit.
-    // With output_unread the program's standard output is a pipe that nobody
-    // reads: its reading end is closed at the start.
-    Outcome run(const std::string& input,
-                std::chrono::milliseconds hold_open = std::chrono::milliseconds(0),
-                bool output_unread = false) {
-        const auto limit = std::chrono::seconds(30);
-        int to_program[2], from_program[2];
-        EXPECT_EQ(::pipe(to_program), 0);
-        EXPECT_EQ(::pipe(from_program), 0);
-        const std::string output_file = folder.file("stdout.txt");
-        const std::string error_file = folder.file("stderr.txt");
-        pid_t child = ::fork();
-        if (child == 0) {
-            // As a shell starts it: a broken pipe's signal not ignored.
-            std::signal(SIGPIPE, SIG_DFL);
-            ::dup2(to_program[0], STDIN_FILENO);
-            if (output_unread) ::dup2(from_program[1], STDOUT_FILENO);
-            for (int end : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(end);
-            if ((!output_unread && !std::freopen(output_file.c_str(), "w", stdout)) ||
-                !std::freopen(error_file.c_str(), "w", stderr))
-                ::_exit(120);
-            const std::string program = folder.file("pexul");
-            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            ::_exit(121);
-        }
-        ::close(to_program[0]);
-        ::close(from_program[0]);
-        ::close(from_program[1]);
-        // A broken pipe (the program already ended) is only a short write.
-        std::signal(SIGPIPE, SIG_IGN);
-        if (!input.empty()) {
-            [[maybe_unused]] ssize_t n = ::write(to_program[1], input.data(), input.size());
-        }
+    Outcome run(const std::string& input, std::chrono::milliseconds hold_open = std::chrono::milliseconds(0),
+                ProgramRun::Output output = ProgramRun::Output::file) {
+        ProgramRun program(folder, output);
+        program.write(input);
         std::this_thread::sleep_for(hold_open);
-        ::close(to_program[1]);
-
         Outcome result;
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-        result.output = read_whole_file(output_file);
-        result.errors = read_whole_file(error_file);
+        result.exit_code = program.finish();
+        result.output = program.output();
+        result.errors = program.errors();
         return result;
     }
 
-    TempFolder folder;
+    ProgramFolder folder;
 };
 
 constexpr const char* startup_lines = "RTI,Create MC68K thread\nCreate Monitor thread\nM68K>";
@@ -167,7 +121,7 @@ TEST_F(Program, ShutsDownWhileTheCpuRuns) {
 // is still saved.
 TEST_F(Program, LostOutputDoesNotEndTheProgram) {
     folder.write("pexul.ini", "[memory]\n0000=image.bin\n00ed=sram.bin\n");
-    Outcome run_result = run("xx\nq\n", std::chrono::milliseconds(0), true);
+    Outcome run_result = run("xx\nq\n", std::chrono::milliseconds(0), ProgramRun::Output::unread_pipe);
     EXPECT_EQ(run_result.exit_code, 0) << run_result.errors;
     EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
 }

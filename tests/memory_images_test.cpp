@@ -36,7 +36,7 @@ protected:
         return count;
     }
 
-    ProgramFolder folder;
+    WorkFolder folder;
 };
 
 TEST_F(MemoryImages, MessagesInOrderAndPagesInPlace) {

@@ -39,7 +39,7 @@ protected:
         return name;
     }
 
-    ProgramFolder folder;
+    WorkFolder folder;
 };
 
 TEST_F(SramSave, SizeFollowsTheLowByteOfSram64k) {

@@ -34,11 +34,11 @@ bool TempFolder::exists(const std::string& name) const {
     return ::stat(file(name).c_str(), &info) == 0;
 }
 
-ProgramFolder::ProgramFolder() : saved_(std::filesystem::current_path()) {
+WorkFolder::WorkFolder() : saved_(std::filesystem::current_path()) {
     set_work_directory(("\"" + file("pexul.exe") + "\"").c_str());
 }
 
-ProgramFolder::~ProgramFolder() {
+WorkFolder::~WorkFolder() {
     std::error_code ignored;
     std::filesystem::current_path(saved_, ignored);
 }

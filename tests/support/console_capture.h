@@ -33,12 +33,12 @@ private:
     std::string path_;
 };
 
-// A scratch folder as the program's folder: the settings file is its
-// pexul.ini and it is the current directory until the object goes.
-class ProgramFolder : public TempFolder {
+// A scratch folder as the work folder (set_work_directory): the settings file
+// is its pexul.ini and it is the current directory until the object goes.
+class WorkFolder : public TempFolder {
 public:
-    ProgramFolder();
-    ~ProgramFolder();
+    WorkFolder();
+    ~WorkFolder();
 
 private:
     std::filesystem::path saved_;

@@ -12,9 +12,11 @@ namespace {
 constexpr const char* second_page_address = "https://example.org/pexul/quenzo";
 constexpr const char* author_page_address = "https://example.org/pexul/malvo-world";
 
+constexpr char author_line[] = "\n\tProgrammed by MALVO";
+
 void show_version() {
-    char text[277];
-    std::snprintf(text, sizeof text, "%s\n\tProgrammed by MALVO", version_name);
+    char text[version_name_size + sizeof author_line];
+    std::snprintf(text, sizeof text, "%s%s", version_name, author_line);
     platform::message_box(main_window, text, "Version info", platform::box_style::ok);
 }
 

@@ -15,16 +15,22 @@ const char* hex_format(int width) {
 
 }  // namespace
 
-bool OperandReader::read_hex(int width, uint32_t* value) {
+template <class Value>
+bool OperandReader::scan(const char* format, Value* value) {
     if (stopped_) return false;
-    unsigned int number = 0;
     int used = 0;
-    if (std::sscanf(text_, hex_format(width), &number, &used) != 1) {
+    if (std::sscanf(text_, format, value, &used) != 1) {
         stopped_ = true;
         return false;
     }
     text_ += used;
     ++found_;
+    return true;
+}
+
+bool OperandReader::read_hex(int width, uint32_t* value) {
+    unsigned int number = 0;
+    if (!scan(hex_format(width), &number)) return false;
     *value = number;
     return true;
 }
@@ -48,29 +54,15 @@ OperandReader& OperandReader::hex(uint8_t& field, int width) {
 }
 
 OperandReader& OperandReader::decimal(uint16_t& field) {
-    if (stopped_) return *this;
     int number = 0;
-    int used = 0;
-    if (std::sscanf(text_, "%d%n", &number, &used) != 1) {
-        stopped_ = true;
-        return *this;
-    }
-    text_ += used;
-    ++found_;
-    field = static_cast<uint16_t>(number);
+    if (scan("%d%n", &number)) field = static_cast<uint16_t>(number);
     return *this;
 }
 
 OperandReader& OperandReader::name(char* field, size_t capacity) {
-    if (stopped_ || capacity < 2) return *this;
+    if (capacity < 2) return *this;
     char format[32];
     std::snprintf(format, sizeof format, "%%%zus%%n", capacity - 1);
-    int used = 0;
-    if (std::sscanf(text_, format, field, &used) != 1) {
-        stopped_ = true;
-        return *this;
-    }
-    text_ += used;
-    ++found_;
+    scan(format, field);
     return *this;
 }

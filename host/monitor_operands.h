@@ -27,6 +27,10 @@ public:
     int found() const { return found_; }
 
 private:
+    // One conversion of the format (which ends in "%n") into value; false,
+    // and reading stopped, when it does not match.
+    template <class Value>
+    bool scan(const char* format, Value* value);
     bool read_hex(int width, uint32_t* value);
 
     const char* text_;

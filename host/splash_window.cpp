@@ -9,6 +9,21 @@
 
 namespace {
 
+// The splash and main classes differ in these three only.
+platform::WindowClass program_window_class(platform::WindowProcedure procedure,
+                                           const platform::Icon* icon, const char* name) {
+    return {platform::class_style::horizontal_redraw | platform::class_style::vertical_redraw,
+            procedure,
+            0,
+            0,
+            instance_handle,
+            icon,
+            platform::Cursor::arrow,
+            platform::window_colour_index + 1,
+            nullptr,
+            name};
+}
+
 const platform::BitmapInfo* splash_bitmap() {
     const platform::Resource* found =
         platform::find_resource(instance_handle, resource_name, platform::ResourceType::bitmap);
@@ -71,17 +86,8 @@ void paint_splash(platform::WindowHandle window) {
 }
 
 void create_main_window() {
-    const platform::WindowClass main_class = {
-        platform::class_style::horizontal_redraw | platform::class_style::vertical_redraw,
-        main_wnd_proc,
-        0,
-        0,
-        instance_handle,
-        platform::load_icon(instance_handle, resource_name),
-        platform::Cursor::arrow,
-        platform::window_colour_index + 1,
-        nullptr,
-        main_class_name};
+    const platform::WindowClass main_class = program_window_class(
+        main_wnd_proc, platform::load_icon(instance_handle, resource_name), main_class_name);
     if (!platform::register_class(main_class)) fail_start("PEXUL W1 ウィンドウクラスの登録に失敗しました");
 
     using namespace platform::window_style;
@@ -96,17 +102,8 @@ void create_main_window() {
 }  // namespace
 
 void create_splash_window() {
-    const platform::WindowClass splash_class = {
-        platform::class_style::horizontal_redraw | platform::class_style::vertical_redraw,
-        splash_wnd_proc,
-        0,
-        0,
-        instance_handle,
-        nullptr,
-        platform::Cursor::arrow,
-        platform::window_colour_index + 1,
-        nullptr,
-        splash_class_name};
+    const platform::WindowClass splash_class =
+        program_window_class(splash_wnd_proc, nullptr, splash_class_name);
     if (!platform::register_class(splash_class)) fail_start("PEXUL W2 ウィンドウクラスの登録に失敗しました");
 
     const platform::BitmapInfo* bitmap = splash_bitmap();

@@ -2,7 +2,6 @@
 
 #include "host/console.h"
 #include "host/monitor.h"
-#include "host/program.h"
 #include "host/rti.h"
 #include "machine/mc68k.h"
 #include "platform/threads.h"
@@ -17,10 +16,8 @@ int thread_main(void*) {
         return 0;
     case 1:
         console.print("Create MC68K thread\n");
-        // The run loop waits on its own: it gets the stop request too, also
-        // one that came before the handler was in place.
+        // The run loop waits on its own: it gets the stop request too.
         platform::set_stop_handler([] { mc68k.request_stop(); });
-        if (platform::stop_requested()) mc68k.request_stop();
         mc68k.run();
         return 0;
     case 2:
@@ -29,7 +26,7 @@ int thread_main(void*) {
         return 0;
     default:
         console.print("Invalid Create thread\n");
-        platform::send_message(main_window, platform::message::destroy, 0, 0);
+        request_shutdown();
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -20,10 +21,7 @@ Palette* create_palette(const LogicalPalette* palette) {
 }
 
 Palette* select_palette(DeviceContext* context, Palette* palette, bool) {
-    if (context == nullptr) return nullptr;
-    Palette* before = context->palette;
-    context->palette = palette;
-    return before;
+    return context != nullptr ? std::exchange(context->palette, palette) : nullptr;
 }
 
 // The surface holds true colours, so every entry maps as it is.
@@ -62,15 +60,11 @@ int draw_dib(DeviceContext* context, int x, int y, int width, int height, const 
 }
 
 BackgroundMode set_background_mode(DeviceContext* context, BackgroundMode mode) {
-    BackgroundMode before = context->background_mode;
-    context->background_mode = mode;
-    return before;
+    return std::exchange(context->background_mode, mode);
 }
 
 Colour set_text_colour(DeviceContext* context, Colour colour) {
-    Colour before = context->text_colour;
-    context->text_colour = colour;
-    return before;
+    return std::exchange(context->text_colour, colour);
 }
 
 Font* create_font(const FontRequest& request) {
@@ -79,11 +73,7 @@ Font* create_font(const FontRequest& request) {
     return font;
 }
 
-Font* select_font(DeviceContext* context, Font* font) {
-    Font* before = context->font;
-    context->font = font;
-    return before;
-}
+Font* select_font(DeviceContext* context, Font* font) { return std::exchange(context->font, font); }
 
 void delete_font(Font* font) { delete font; }
 

@@ -15,9 +15,6 @@ constexpr Colour rgb(uint8_t red, uint8_t green, uint8_t blue) {
     return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 |
            static_cast<Colour>(blue) << 16;
 }
-constexpr uint8_t red_of(Colour c) { return static_cast<uint8_t>(c); }
-constexpr uint8_t green_of(Colour c) { return static_cast<uint8_t>(c >> 8); }
-constexpr uint8_t blue_of(Colour c) { return static_cast<uint8_t>(c >> 16); }
 
 // A device-independent bitmap's 40-byte header, as stored in the file.
 struct BitmapInfoHeader {

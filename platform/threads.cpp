@@ -82,8 +82,14 @@ bool stop_requested() {
 
 void set_stop_handler(StopHandler handler) {
     ThreadState& state = *current_thread_state();
-    std::lock_guard<std::mutex> hold(state.mutex);
-    state.stop_handler = handler;
+    bool stop;
+    {
+        std::lock_guard<std::mutex> hold(state.mutex);
+        state.stop_handler = handler;
+        stop = state.stop;
+    }
+    // A request that came first found no handler to call.
+    if (stop && handler != nullptr) handler();
 }
 
 bool stoppable_sleep(unsigned milliseconds) {

@@ -25,8 +25,9 @@ void join_thread(Thread* thread);
 
 // Of the calling thread.
 bool stop_requested();
-// Called (on the stopping thread) by request_stop, after the mark is set: for
-// a loop that waits on something of its own. Null removes it.
+// For a loop that waits on something of its own: called by request_stop, on
+// the asking thread, after the mark is set; installed after the request, it
+// is called at once, here. Null removes it.
 void set_stop_handler(StopHandler handler);
 // Sleeps up to the given time; returns false at once when the calling thread
 // is asked to stop, true after the full sleep.

@@ -1,8 +1,8 @@
 #include "platform/windows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -91,12 +91,26 @@ const std::shared_ptr<MessageQueue>& own_queue() {
     return this_thread_queue;
 }
 
-void note_invalid(const std::shared_ptr<MessageQueue>& queue) {
+// Changes the queue under its lock, then wakes its thread.
+template <class Change>
+void change_queue(MessageQueue& queue, Change change) {
     {
-        std::lock_guard<std::mutex> hold(queue->mutex);
-        ++queue->paint_changes;
+        std::lock_guard<std::mutex> hold(queue.mutex);
+        change(queue);
     }
-    queue->wake.notify_all();
+    queue.wake.notify_all();
+}
+
+void note_invalid(MessageQueue& queue) {
+    change_queue(queue, [](MessageQueue& q) { ++q.paint_changes; });
+}
+
+// The queue of the window's thread; null for no window.
+std::shared_ptr<MessageQueue> queue_of(WindowHandle window) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> hold(r.mutex);
+    WindowRecord* record = r.find(window);
+    return record != nullptr ? record->queue : nullptr;
 }
 
 WindowProcedure procedure_of(WindowHandle window) {
@@ -107,9 +121,7 @@ WindowProcedure procedure_of(WindowHandle window) {
 }
 
 void handle_sent(const std::shared_ptr<SentMessage>& sent) {
-    const Message& m = sent->message;
-    WindowProcedure procedure = procedure_of(m.window);
-    intptr_t result = procedure != nullptr ? procedure(m.window, m.message, m.first, m.second) : 0;
+    intptr_t result = dispatch_message(sent->message);
     {
         std::lock_guard<std::mutex> hold(sent->sender->mutex);
         sent->result = result;
@@ -236,7 +248,7 @@ WindowHandle create_window(const WindowCreation& creation) {
         destroy_window(handle);
         return no_window;
     }
-    if (visible) note_invalid(queue);
+    if (visible) note_invalid(*queue);
     return handle;
 }
 
@@ -267,7 +279,7 @@ bool change_window(WindowHandle window, Change change) {
         change(*record);
         if (record->visible && record->invalid) queue = record->queue;
     }
-    if (queue) note_invalid(queue);
+    if (queue) note_invalid(*queue);
     return true;
 }
 
@@ -304,54 +316,30 @@ intptr_t dispatch_message(const Message& m) {
 }
 
 bool post_message(WindowHandle window, unsigned message_id, uintptr_t first, intptr_t second) {
-    std::shared_ptr<MessageQueue> queue;
-    {
-        Registry& r = registry();
-        std::lock_guard<std::mutex> hold(r.mutex);
-        WindowRecord* record = r.find(window);
-        if (record == nullptr) return false;
-        queue = record->queue;
-    }
-    {
-        std::lock_guard<std::mutex> hold(queue->mutex);
-        queue->posted.push_back({window, message_id, first, second});
-    }
-    queue->wake.notify_all();
+    std::shared_ptr<MessageQueue> queue = queue_of(window);
+    if (!queue) return false;
+    change_queue(*queue,
+                 [&](MessageQueue& q) { q.posted.push_back({window, message_id, first, second}); });
     return true;
 }
 
 void post_quit_message(int exit_code) {
-    const std::shared_ptr<MessageQueue>& queue = own_queue();
-    {
-        std::lock_guard<std::mutex> hold(queue->mutex);
-        queue->quit = true;
-        queue->quit_code = exit_code;
-    }
-    queue->wake.notify_all();
+    change_queue(*own_queue(), [&](MessageQueue& q) {
+        q.quit = true;
+        q.quit_code = exit_code;
+    });
 }
 
 intptr_t send_message(WindowHandle window, unsigned message_id, uintptr_t first, intptr_t second) {
-    std::shared_ptr<MessageQueue> queue;
-    WindowProcedure procedure;
-    {
-        Registry& r = registry();
-        std::lock_guard<std::mutex> hold(r.mutex);
-        WindowRecord* record = r.find(window);
-        if (record == nullptr) return 0;
-        queue = record->queue;
-        procedure = record->procedure;
-    }
-    if (queue == own_queue()) return procedure(window, message_id, first, second);
+    std::shared_ptr<MessageQueue> queue = queue_of(window);
+    if (!queue) return 0;
+    if (queue == own_queue()) return dispatch_message({window, message_id, first, second});
 
     const std::shared_ptr<ThreadState>& sender = current_thread_state();
     auto sent = std::make_shared<SentMessage>();
     sent->message = {window, message_id, first, second};
     sent->sender = sender;
-    {
-        std::lock_guard<std::mutex> hold(queue->mutex);
-        queue->sent.push_back(sent);
-    }
-    queue->wake.notify_all();
+    change_queue(*queue, [&](MessageQueue& q) { q.sent.push_back(sent); });
     std::unique_lock<std::mutex> hold(sender->mutex);
     sender->wake.wait(hold, [&] { return sent->done || sender->stop; });
     return sent->done ? sent->result : 0;

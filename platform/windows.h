@@ -17,7 +17,6 @@
 // painting gets another one.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "platform/resources.h"
@@ -53,8 +52,6 @@ constexpr unsigned visible = 0x0002;
 constexpr unsigned caption = 0x0004;
 constexpr unsigned system_menu = 0x0008;
 constexpr unsigned minimize_box = 0x0010;
-constexpr unsigned maximize_box = 0x0020;
-constexpr unsigned sizing_border = 0x0040;
 }  // namespace window_style
 
 // Position or size chosen by the system.

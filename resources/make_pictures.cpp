@@ -140,28 +140,39 @@ Picture splash() {
     return p;
 }
 
-// The splash as a bitmap resource: 40-byte header, 256 colours, bottom-up
-// rows padded to 4 bytes.
-Bytes bitmap_resource(const Picture& p, const std::vector<Colour>& colours) {
-    const uint32_t stride = (static_cast<uint32_t>(p.width) + 3) & ~3u;
-    Bytes out;
+// A device-independent bitmap's 40-byte header: one plane, uncompressed.
+void put_bitmap_header(Bytes& out, int width, int height, int bits, uint32_t image_size,
+                       uint32_t pixels_per_metre, uint32_t colours_used) {
     put32(out, 40);
-    put32(out, static_cast<uint32_t>(p.width));
-    put32(out, static_cast<uint32_t>(p.height));
+    put32(out, static_cast<uint32_t>(width));
+    put32(out, static_cast<uint32_t>(height));
     put16(out, 1);
-    put16(out, 8);
+    put16(out, static_cast<uint32_t>(bits));
     put32(out, 0);
-    put32(out, stride * static_cast<uint32_t>(p.height));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 256);
+    put32(out, image_size);
+    put32(out, pixels_per_metre);
+    put32(out, pixels_per_metre);
+    put32(out, colours_used);
     put32(out, 0);
+}
+
+// The colour table after the header: blue, green, red and a zero byte each.
+void put_colours(Bytes& out, const std::vector<Colour>& colours) {
     for (const Colour& c : colours) {
         out.push_back(c.blue);
         out.push_back(c.green);
         out.push_back(c.red);
         out.push_back(0);
     }
+}
+
+// The splash as a bitmap resource: 40-byte header, 256 colours, bottom-up
+// rows padded to 4 bytes.
+Bytes bitmap_resource(const Picture& p, const std::vector<Colour>& colours) {
+    const uint32_t stride = (static_cast<uint32_t>(p.width) + 3) & ~3u;
+    Bytes out;
+    put_bitmap_header(out, p.width, p.height, 8, stride * static_cast<uint32_t>(p.height), 2835, 256);
+    put_colours(out, colours);
     for (int y = p.height - 1; y >= 0; --y) {
         for (int x = 0; x < p.width; ++x) out.push_back(p.at(x, y));
         for (uint32_t pad = static_cast<uint32_t>(p.width); pad < stride; ++pad) out.push_back(0);
@@ -203,23 +214,9 @@ Bytes icon_image(const Picture& p, int bits) {
     const uint32_t xor_stride = ((static_cast<uint32_t>(p.width) * static_cast<uint32_t>(bits) + 31) / 32) * 4;
     const uint32_t and_stride = ((static_cast<uint32_t>(p.width) + 31) / 32) * 4;
     Bytes out;
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(p.width));
-    put32(out, static_cast<uint32_t>(p.height * 2));
-    put16(out, 1);
-    put16(out, static_cast<uint32_t>(bits));
-    put32(out, 0);
-    put32(out, (xor_stride + and_stride) * static_cast<uint32_t>(p.height));
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    for (const Colour& c : icon_palette(entries)) {
-        out.push_back(c.blue);
-        out.push_back(c.green);
-        out.push_back(c.red);
-        out.push_back(0);
-    }
+    const uint32_t image_size = (xor_stride + and_stride) * static_cast<uint32_t>(p.height);
+    put_bitmap_header(out, p.width, p.height * 2, bits, image_size, 0, 0);
+    put_colours(out, icon_palette(entries));
     for (int y = p.height - 1; y >= 0; --y) {
         Bytes row(xor_stride, 0);
         for (int x = 0; x < p.width; ++x) {

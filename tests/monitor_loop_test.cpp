@@ -8,7 +8,6 @@
 
 #include "host/monitor.h"
 #include "host/monitor_commands.h"
-#include "host/program.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/main_window_stand_in.h"
 

@@ -25,10 +25,7 @@ int paints_before_valid = 1;
 intptr_t recording_procedure(WindowHandle window, unsigned message_id, uintptr_t first,
                              intptr_t second) {
     seen.push_back(message_id);
-    if (message_id == message::paint) {
-        if (--paints_before_valid > 0) return 0;  // stays invalid
-        return default_window_procedure(window, message_id, first, second);
-    }
+    if (message_id == message::paint && --paints_before_valid > 0) return 0;  // stays invalid
     return default_window_procedure(window, message_id, first, second);
 }
 

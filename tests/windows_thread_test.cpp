@@ -103,6 +103,22 @@ TEST(Stopping, EndsSleepsAndCallsTheStopHandler) {
     EXPECT_FALSE(stop_requested()) << "only the asked thread is marked";
 }
 
+std::atomic<int> late_handler_calls;
+
+int install_handler_after_the_stop(void*) {
+    while (stoppable_sleep(5)) {
+    }
+    set_stop_handler([] { ++late_handler_calls; });
+    return 0;
+}
+
+TEST(Stopping, AHandlerInstalledAfterTheRequestIsCalledAtOnce) {
+    Thread* worker = create_thread(install_handler_after_the_stop, nullptr);
+    request_stop(worker);
+    join_thread(worker);
+    EXPECT_EQ(late_handler_calls.load(), 1);
+}
+
 struct ReadJob {
     int fd;
     std::atomic<int> outcome{-1};  // 1: readable, 0: stopped

@@ -8,7 +8,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "host/program.h"
 #include "host/worker_threads.h"
 #include "platform/console_io.h"
 #include "platform/threads.h"

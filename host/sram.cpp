@@ -59,10 +59,6 @@ void SRAM::save() {
     bool whole_page = flags & size_64k;
     uint32_t length = whole_page ? size_64k_bytes : size_16k_bytes;
     console.print(whole_page ? "SRAM Saving [64KB] %s ...\n" : "SRAM Saving [16KB] %s ...\n", name);
-    bool written = file.write(page, length) == length;
-    file.close();
-    if (!written || !platform::rename_file(temporary, name)) {
-        platform::remove_file(temporary);
+    if (!platform::replace_from_temporary(file, temporary, name, page, length))
         console.print("SRAM not saved: write failed %s\n", name);
-    }
 }

@@ -121,6 +121,7 @@ public:
 private:
     bool accept_interrupt();
     bool wait_for_run();
+    bool end_run();
     bool take_requests();
     bool breakpoint_hit();
     // The CPU thread's own count changes: its copy and step_count together.

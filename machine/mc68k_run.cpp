@@ -21,7 +21,7 @@ void MC68K::run() {
 bool MC68K::wait_for_run() {
     for (;;) {
         // A read-modify-write, so that what the monitor stored before it set
-        // the bit (the step count) is seen from here on.
+        // the bit (registers, memory) is seen from here on.
         if (VSR.fetch_or(0) & vsr::cpu_active) return true;
         for (unsigned waited = 0; waited < poll_ms; waited += slice_ms) {
             if (requests_.load(std::memory_order_relaxed) & stop_request) {
@@ -37,24 +37,30 @@ bool MC68K::run_steps() {
     for (;;) {
         if (requests_.load(std::memory_order_relaxed) && take_requests()) return false;
         if (run_count_ == 0) {
-            VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
-            // The monitor posts its count before it sets CPU Active. A count
-            // found here was posted while this run ended, and its set may
-            // have come before the clear above: run it rather than lose it.
-            if (!(requests_.load(std::memory_order_acquire) & count_request)) return true;
-            VSR.fetch_or(vsr::cpu_active);
+            if (end_run()) return true;
             continue;
         }
         if ((VSR & vsr::break_point) && breakpoint_hit()) {
             set_run_count(0);
-            VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
+            bool ended = end_run();
             console.print("M68K>Break=%08lX\n", static_cast<unsigned long>(PC.load()));
-            return true;
+            if (ended) return true;
+            continue;
         }
         execute(memory.read_word(PC & 0x00FFFFFF));
         if (VSR & vsr::auto_display_register) dump_registers();
         set_run_count(run_count_ - 1);
     }
+}
+
+// Clears CPU Active; false when a count posted meanwhile starts the next run
+// at once. The monitor posts its count before it sets CPU Active, so a count
+// found here may have had its set undone by the clear: it is run, not lost.
+bool MC68K::end_run() {
+    VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
+    if (!(requests_.load(std::memory_order_acquire) & count_request)) return true;
+    VSR.fetch_or(vsr::cpu_active);
+    return false;
 }
 
 // Applies a new step count; true when a stop is requested.

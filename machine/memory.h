@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -62,36 +61,36 @@ class Memory {
 public:
     uint8_t read_byte(uint32_t address) {
         if (uint8_t* p = page_of(address)) return page_bytes::load(p + (address & 0xFFFF));
-        return read_byte_slow(address);
+        return static_cast<uint8_t>(read_slow(address, 1));
     }
     uint16_t read_word(uint32_t address) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
         if (p && offset <= page_size - 2) return page_bytes::load_word(p + offset);
-        return read_word_slow(address);
+        return static_cast<uint16_t>(read_slow(address, 2));
     }
     uint32_t read_long(uint32_t address) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
         if (p && offset <= page_size - 4) return page_bytes::load_long(p + offset);
-        return read_long_slow(address);
+        return read_slow(address, 4);
     }
     void write_byte(uint32_t address, uint8_t value) {
         uint8_t* p = page_of(address);
         if (p && !is_rom(address)) page_bytes::store(p + (address & 0xFFFF), value);
-        else write_byte_slow(address, value);
+        else write_slow(address, value, 1);
     }
     void write_word(uint32_t address, uint16_t value) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
         if (p && offset <= page_size - 2 && !is_rom(address)) page_bytes::store_word(p + offset, value);
-        else write_word_slow(address, value);
+        else write_slow(address, value, 2);
     }
     void write_long(uint32_t address, uint32_t value) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
         if (p && offset <= page_size - 4 && !is_rom(address)) page_bytes::store_long(p + offset, value);
-        else write_long_slow(address, value);
+        else write_slow(address, value, 4);
     }
 
     // Page management. A page number's low 8 bits name its base entry.
@@ -124,14 +123,9 @@ private:
     }
     static bool is_rom(uint32_t address) { return (address & 0x00F00000) == 0x00F00000; }
 
-    uint8_t read_byte_slow(uint32_t address);
-    uint16_t read_word_slow(uint32_t address);
-    uint32_t read_long_slow(uint32_t address);
-    void write_byte_slow(uint32_t address, uint8_t value);
-    void write_word_slow(uint32_t address, uint16_t value);
-    void write_long_slow(uint32_t address, uint32_t value);
-    uint32_t read_split(uint32_t address, int width);
-    void write_split(uint32_t address, uint32_t value, int width);
+    // The access of width 1, 2 or 4 that the fast path left.
+    uint32_t read_slow(uint32_t address, int width);
+    void write_slow(uint32_t address, uint32_t value, int width);
 
     void publish(uint32_t base_entry, uint8_t* page);
     void mirror_entry(uint32_t base_entry);

@@ -55,17 +55,6 @@ void for_each_entry(const char* section, int max_digits, Handler handle) {
     }
 }
 
-// Reads up to length bytes; fewer only at the end of the file or on an error.
-size_t read_fully(platform::File& file, uint8_t* out, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        int64_t n = file.read(out + done, length - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
-
 // Returns false when a page could not be allocated for a missing image,
 // which ends the [memory] section.
 bool load_image(Memory& memory, uint32_t page_number, const char* name) {
@@ -85,7 +74,7 @@ bool load_image(Memory& memory, uint32_t page_number, const char* name) {
             console.print("out of memory ...\n");
             break;
         }
-        read_fully(file, memory.page_at(Memory::page_index(number)), page_size);
+        file.read(memory.page_at(Memory::page_index(number)), page_size);
     }
     return true;
 }
@@ -100,7 +89,9 @@ void load_file(Memory& memory, uint32_t address, const char* name) {
     }
     console.print("%08X <= %s\n", address, name);
     std::vector<uint8_t> chunk(page_size);
-    while (size_t length = read_fully(file, chunk.data(), chunk.size())) {
+    int64_t got;
+    while ((got = file.read(chunk.data(), chunk.size())) > 0) {
+        auto length = static_cast<size_t>(got);
         for (size_t done = 0; done < length;) {
             uint32_t offset = address & 0xFFFF;
             size_t span = std::min<size_t>(length - done, page_size - offset);

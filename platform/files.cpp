@@ -14,18 +14,9 @@ namespace platform {
 
 namespace {
 
-constexpr size_t host_path_size = 4096;
-
-// False for a missing, empty or overlong path, which must not open a cut one.
-bool to_host(const char* path, char (&host)[host_path_size]) {
-    if (path == nullptr || path[0] == '\0' || std::strlen(path) >= host_path_size) return false;
-    host_path(path, host, host_path_size);
-    return true;
-}
-
 int open_host(const char* path, int flags) {
     char host[host_path_size];
-    if (!to_host(path, host)) return -1;
+    if (!to_host_path(path, host)) return -1;
     int fd;
     do {
         fd = ::open(host, flags | O_CLOEXEC, 0666);
@@ -95,19 +86,34 @@ void File::close() {
 bool rename_file(const char* from, const char* to) {
     char host_from[host_path_size];
     char host_to[host_path_size];
-    return to_host(from, host_from) && to_host(to, host_to) &&
+    return to_host_path(from, host_from) && to_host_path(to, host_to) &&
            std::rename(host_from, host_to) == 0;
 }
 
 bool remove_file(const char* path) {
     char host[host_path_size];
-    return to_host(path, host) && ::unlink(host) == 0;
+    return to_host_path(path, host) && ::unlink(host) == 0;
+}
+
+bool replace_from_temporary(File& file, const char* temporary, const char* path,
+                            const void* bytes, size_t length) {
+    bool written = file.write(bytes, length) == static_cast<int64_t>(length);
+    file.close();
+    if (written && rename_file(temporary, path)) return true;
+    remove_file(temporary);
+    return false;
 }
 
 bool file_exists(const char* path) {
     char host[host_path_size];
     struct stat info;
-    return to_host(path, host) && ::stat(host, &info) == 0;
+    return to_host_path(path, host) && ::stat(host, &info) == 0;
+}
+
+bool to_host_path(const char* path, char (&host)[host_path_size]) {
+    if (path == nullptr || path[0] == '\0' || std::strlen(path) >= host_path_size) return false;
+    host_path(path, host, host_path_size);
+    return true;
 }
 
 void host_path(const char* path, char* out, size_t out_size) {

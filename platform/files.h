@@ -36,9 +36,18 @@ private:
 // Replaces 'to' by 'from' in one step (same folder); false on failure.
 bool rename_file(const char* from, const char* to);
 bool remove_file(const char* path);
+// Ends a replace through a temporary file: writes the bytes to `file`, just
+// created under the name `temporary`, closes it and renames it over `path`.
+// On any failure the temporary is removed and `path` is left as it was.
+bool replace_from_temporary(File& file, const char* temporary, const char* path,
+                            const void* bytes, size_t length);
 // True when something exists under the path, even if it cannot be opened.
 bool file_exists(const char* path);
 // Turns a path with '\' separators into one the host opens.
 void host_path(const char* path, char* out, size_t out_size);
+// The same for a path to act on: false for a missing, empty or overlong
+// path, which must not reach a cut one. host_path_size counts the NUL.
+constexpr size_t host_path_size = 4096;
+bool to_host_path(const char* path, char (&host)[host_path_size]);
 
 }  // namespace platform

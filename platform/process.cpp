@@ -58,10 +58,8 @@ void set_command_line(int argc, char** argv) {
 }
 
 bool set_current_directory(const char* path) {
-    char host[PATH_MAX];
-    if (path == nullptr || path[0] == '\0' || std::strlen(path) >= sizeof host) return false;
-    host_path(path, host, sizeof host);
-    return ::chdir(host) == 0;
+    char host[host_path_size];
+    return to_host_path(path, host) && ::chdir(host) == 0;
 }
 
 void sleep_ms(unsigned milliseconds) {
@@ -73,12 +71,6 @@ void sleep_ms(unsigned milliseconds) {
                   static_cast<long>(milliseconds % 1000) * 1000000L};
     while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
-}
-
-int64_t performance_counter() {
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 }  // namespace platform

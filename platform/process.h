@@ -1,7 +1,5 @@
-// The process: its command line, current directory, sleeps and the clock.
+// The process: its command line, current directory and sleeps.
 #pragma once
-
-#include <cstdint>
 
 namespace platform {
 
@@ -14,7 +12,5 @@ void set_command_line(int argc, char** argv);
 bool set_current_directory(const char* path);
 // 0 gives up the rest of the time slice.
 void sleep_ms(unsigned milliseconds);
-// A monotonic count of nanoseconds.
-int64_t performance_counter();
 
 }  // namespace platform

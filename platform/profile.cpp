@@ -140,12 +140,8 @@ std::string_view unquote(std::string_view value) {
 bool replace_file(const char* path, std::string_view text) {
     std::string temporary = std::string(path) + ".tmp";
     File file;
-    if (!file.create(temporary.c_str())) return false;
-    bool written = file.write(text.data(), text.size()) == static_cast<int64_t>(text.size());
-    file.close();
-    if (written && rename_file(temporary.c_str(), path)) return true;
-    remove_file(temporary.c_str());
-    return false;
+    return file.create(temporary.c_str()) &&
+           replace_from_temporary(file, temporary.c_str(), path, text.data(), text.size());
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // load files and the copy of page $FF to page $00.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "host/settings.h"
 #include "machine/memory.h"
 #include "tests/support/console_capture.h"
 
@@ -20,18 +18,11 @@ std::string pattern_file(uint32_t size) {
     return bytes;
 }
 
-// A program folder holding pexul.ini and the files it names, made the
-// current directory for the test.
+// The program folder holds pexul.ini and the files it names.
 class MemoryImages : public ::testing::Test {
 protected:
-    void SetUp() override {
-        memory.free_all();
-        set_work_directory(("\"" + folder.file("pexul.exe") + "\"").c_str());
-    }
-    void TearDown() override {
-        memory.free_all();
-        std::filesystem::current_path(saved);
-    }
+    void SetUp() override { memory.free_all(); }
+    void TearDown() override { memory.free_all(); }
     std::string load(const std::string& settings) {
         folder.write("pexul.ini", settings);
         ConsoleCapture capture;
@@ -45,8 +36,7 @@ protected:
         return count;
     }
 
-    std::filesystem::path saved = std::filesystem::current_path();
-    TempFolder folder;
+    WorkFolder folder;
 };
 
 TEST_F(MemoryImages, MessagesInOrderAndPagesInPlace) {

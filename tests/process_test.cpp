@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 #include <unistd.h>
@@ -21,9 +22,9 @@ TEST(Process, CommandLineQuotesTheFullProgramPath) {
               "\"" + std::string(exe) + "\" -x \"two words\"");
 }
 
-TEST(Process, CounterAdvancesAcrossASleep) {
-    int64_t before = platform::performance_counter();
+TEST(Process, SleepWaitsAtLeastItsTime) {
+    auto before = std::chrono::steady_clock::now();
     platform::sleep_ms(0);
     platform::sleep_ms(20);
-    EXPECT_GE(platform::performance_counter() - before, 20'000'000);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20));
 }

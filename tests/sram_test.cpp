@@ -20,12 +20,8 @@ protected:
     void SetUp() override {
         memory.free_all();
         sram.flags = 0;
-        set_work_directory(("\"" + folder.file("pexul.exe") + "\"").c_str());
     }
-    void TearDown() override {
-        memory.free_all();
-        std::filesystem::current_path(saved);
-    }
+    void TearDown() override { memory.free_all(); }
     // Page $ED with a byte pattern over the whole 64 KB.
     void fill_sram_page() {
         ASSERT_EQ(memory.alloc_page(0xED), 1);
@@ -43,8 +39,7 @@ protected:
         return name;
     }
 
-    std::filesystem::path saved = std::filesystem::current_path();
-    TempFolder folder;
+    WorkFolder folder;
 };
 
 TEST_F(SramSave, SizeFollowsTheLowByteOfSram64k) {

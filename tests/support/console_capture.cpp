@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "host/console.h"
+#include "host/settings.h"
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pexul-test-XXXXXX").string();
@@ -31,6 +32,15 @@ std::string TempFolder::read(const std::string& name) const { return read_whole_
 bool TempFolder::exists(const std::string& name) const {
     struct stat info;
     return ::stat(file(name).c_str(), &info) == 0;
+}
+
+WorkFolder::WorkFolder() : saved_(std::filesystem::current_path()) {
+    set_work_directory(("\"" + file("pexul.exe") + "\"").c_str());
+}
+
+WorkFolder::~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(saved_, ignored);
 }
 
 std::string read_whole_file(const std::string& path) {

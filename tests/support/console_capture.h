@@ -9,6 +9,7 @@
 // capture. ConsoleInput feeds text as standard input to read_console_line.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/console_io.h"
@@ -30,6 +31,17 @@ public:
 
 private:
     std::string path_;
+};
+
+// A scratch folder as the work folder (set_work_directory): the settings file
+// is its pexul.ini and it is the current directory until the object goes.
+class WorkFolder : public TempFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+
+private:
+    std::filesystem::path saved_;
 };
 
 // Reads a whole file; empty when it cannot be read.

@@ -2,7 +2,6 @@
 
 void add_family_forms(FormTable& table) {
     add_line1_3_forms(table);
-    add_line4_forms(table);
     add_line4_control_forms(table);
     add_line5_forms(table);
     add_line6_forms(table);

@@ -8,7 +8,6 @@ class FormTable;
 void add_family_forms(FormTable& table);
 
 void add_line1_3_forms(FormTable& table);
-void add_line4_forms(FormTable& table);
 void add_line4_control_forms(FormTable& table);
 void add_line5_forms(FormTable& table);
 void add_line6_forms(FormTable& table);

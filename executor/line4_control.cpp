@@ -1,6 +1,6 @@
 // Line 4, program control: TRAP, LINK, UNLK, MOVE to and from USP, RESET,
-// STOP, RTE, RTS, TRAPV, RTR, JSR and JMP. (NOP stands with the other
-// line-4 rows.) The privileged rows reach their handler only with S set.
+// NOP, STOP, RTE, RTS, TRAPV, RTR, JSR and JMP. The privileged rows reach
+// their handler only with S set.
 #include "executor/ea.h"
 #include "executor/families.h"
 #include "executor/form_table.h"
@@ -42,8 +42,8 @@ void move_from_usp(MC68K& cpu, uint16_t opcode) {
     cpu.PC = cpu.PC + 2;
 }
 
-// No device is reset.
-void reset(MC68K& cpu, uint16_t) { cpu.PC = cpu.PC + 2; }
+// NOP, and RESET, which has no device to reset.
+void next_instruction(MC68K& cpu, uint16_t) { cpu.PC = cpu.PC + 2; }
 
 // There is no stopped state: the next step runs the next instruction.
 void stop(MC68K& cpu, uint16_t) {
@@ -92,7 +92,8 @@ void add_line4_control_forms(FormTable& t) {
            .handler = move_to_usp, .privileged = true});
     t.add({.picture = "0100 1110 0110 1yyy", .mnemonic = "MOVE", .operands = {literal("USP"), ay()},
            .handler = move_from_usp, .privileged = true});
-    t.add({.picture = "0100 1110 0111 0000", .mnemonic = "RESET", .handler = reset, .privileged = true});
+    t.add({.picture = "0100 1110 0111 0000", .mnemonic = "RESET", .handler = next_instruction, .privileged = true});
+    t.add({.picture = "0100 1110 0111 0001", .mnemonic = "NOP", .handler = next_instruction});
     t.add({.picture = "0100 1110 0111 0010", .mnemonic = "STOP", .operands = {imm(Size::word)}, .handler = stop,
            .privileged = true});
     t.add({.picture = "0100 1110 0111 0011", .mnemonic = "RTE", .handler = rte, .privileged = true});

@@ -1,10 +1,9 @@
 // A machine field that two threads (CPU and monitor) read and write whole.
 //
 // Loads and stores are relaxed atomics: on the host they compile to plain
-// moves, so the step path pays no lock, and a value is never torn. The
-// compound operators are plain load-then-store: use them only from the thread
-// that owns the field at that moment. Where both threads change the same
-// field (VSR, step_count), use the fetch_* members, which are indivisible.
+// moves, so the step path pays no lock, and a value is never torn. Where
+// both threads change the same field (VSR), use the fetch_* members, which
+// are indivisible.
 #pragma once
 
 #include <atomic>
@@ -21,18 +20,11 @@ public:
     SharedField& operator=(T v) noexcept { store(v); return *this; }
     SharedField& operator=(const SharedField& other) noexcept { store(other.load()); return *this; }
 
-    SharedField& operator+=(T v) noexcept { store(static_cast<T>(load() + v)); return *this; }
-    SharedField& operator-=(T v) noexcept { store(static_cast<T>(load() - v)); return *this; }
-    SharedField& operator|=(T v) noexcept { store(static_cast<T>(load() | v)); return *this; }
-    SharedField& operator&=(T v) noexcept { store(static_cast<T>(load() & v)); return *this; }
-    SharedField& operator^=(T v) noexcept { store(static_cast<T>(load() ^ v)); return *this; }
 
     // Indivisible read-modify-writes; each returns the value before the change.
     T fetch_or(T v) noexcept { return value_.fetch_or(v, std::memory_order_acq_rel); }
     T fetch_and(T v) noexcept { return value_.fetch_and(v, std::memory_order_acq_rel); }
     T fetch_xor(T v) noexcept { return value_.fetch_xor(v, std::memory_order_acq_rel); }
-    T fetch_sub(T v) noexcept { return value_.fetch_sub(v, std::memory_order_acq_rel); }
-    T exchange(T v) noexcept { return value_.exchange(v, std::memory_order_acq_rel); }
 
 private:
     std::atomic<T> value_;

@@ -9,6 +9,10 @@ namespace platform {
 const char* command_line();
 // Sets the command line from main's arguments (argv[0] made absolute).
 void set_command_line(int argc, char** argv);
+// The running program's full host path, from the host itself (empty when it
+// cannot say).
+const char* program_path();
+// Takes the host path as it stands.
 bool set_current_directory(const char* path);
 // 0 gives up the rest of the time slice.
 void sleep_ms(unsigned milliseconds);

@@ -2,6 +2,7 @@
 # profile strings, the process).
 add_library(pexul_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process.cpp

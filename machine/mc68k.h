@@ -15,6 +15,8 @@
 // - Registers, SR, breakpoints: plain stores; seen at the run loop's next read.
 // - request_stop() ends run() at the next step, or within 10 ms while it
 //   waits (host shutdown, tests).
+// - Pages: the monitor's page changes hold the run between two steps
+//   (Memory's step gate), so no step uses a released page.
 #pragma once
 
 #include <atomic>
@@ -120,6 +122,7 @@ public:
 
 private:
     bool accept_interrupt();
+    bool run_gated_steps();
     bool wait_for_run();
     bool end_run();
     bool take_requests();
@@ -130,10 +133,13 @@ private:
         step_count = count;
     }
 
-    // Requests to the run loop: a new step count (count_request | count) and
-    // the stop (stop_request). Empty in the common case.
+    // Requests to the run loop: a new step count (count_request | count),
+    // the stop (stop_request) and a page change that waits for the run to
+    // pause between two steps (hold_request, set by the memory map's step
+    // gate). Empty in the common case.
     static constexpr uint64_t count_request = uint64_t{1} << 32;
     static constexpr uint64_t stop_request = uint64_t{1} << 33;
+    static constexpr uint64_t hold_request = uint64_t{1} << 34;
     // On a cache line of their own: the count stored every step, on the line
     // of the breakpoints that the next step scans, costs that scan half again.
     alignas(64) std::atomic<uint64_t> requests_;

@@ -33,7 +33,15 @@ bool MC68K::wait_for_run() {
     }
 }
 
+// A run of steps, inside the memory map's step gate.
 bool MC68K::run_steps() {
+    memory.begin_steps(requests_, hold_request);
+    const bool going = run_gated_steps();
+    memory.end_steps();
+    return going;
+}
+
+bool MC68K::run_gated_steps() {
     for (;;) {
         if (requests_.load(std::memory_order_relaxed) && take_requests()) return false;
         if (run_count_ == 0) {
@@ -63,9 +71,11 @@ bool MC68K::end_run() {
     return false;
 }
 
-// Applies a new step count; true when a stop is requested.
+// Applies a new step count and waits out a page change; true when a stop is
+// requested.
 bool MC68K::take_requests() {
     uint64_t taken = requests_.exchange(0);
+    if (taken & hold_request) memory.pause_steps();
     if (taken & count_request) set_run_count(static_cast<uint32_t>(taken));
     return (taken & stop_request) != 0;
 }
@@ -82,7 +92,7 @@ bool MC68K::breakpoint_hit() {
 void MC68K::set_step_count(uint32_t count) {
     step_count = count;
     uint64_t old = requests_.load();
-    while (!requests_.compare_exchange_weak(old, (old & stop_request) | count_request | count)) {
+    while (!requests_.compare_exchange_weak(old, (old & (stop_request | hold_request)) | count_request | count)) {
     }
 }
 

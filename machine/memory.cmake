@@ -2,6 +2,7 @@
 # device decode hook.
 add_library(pexul_memory STATIC
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step_gate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_images.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_dump.cpp

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -63,6 +64,18 @@ const char* program_path() {
 }
 
 bool set_current_directory(const char* path) { return path != nullptr && ::chdir(path) == 0; }
+
+void open_missing_standard_handles() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
 
 void sleep_ms(unsigned milliseconds) {
     if (milliseconds == 0) {

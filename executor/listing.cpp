@@ -5,7 +5,7 @@
 
 #include "executor/form_table.h"
 #include "executor/operand_text.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "machine/memory.h"
 
 namespace listing {

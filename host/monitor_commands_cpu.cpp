@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor_command_handlers.h"
 #include "machine/mc68k.h"
 

@@ -1,6 +1,6 @@
 // Interrupt acceptance: NMI, then MFP (level 6), SCC (5), the DMAC and disk
 // group (3) and the rest (1), each against the interrupt mask of SR.
-#include "host/console.h"
+#include "platform/console.h"
 #include "machine/mc68k.h"
 
 namespace {

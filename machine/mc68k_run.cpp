@@ -1,5 +1,5 @@
 // The CPU thread's run loop.
-#include "host/console.h"
+#include "platform/console.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
 #include "platform/process.h"

@@ -1,8 +1,8 @@
 #include "machine/crtc.h"
 
-#include "host/console.h"
 #include "machine/device_log.h"
 #include "machine/word_register_bytes.h"
+#include "platform/console.h"
 
 CRTC crtc;
 

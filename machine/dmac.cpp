@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "host/console.h"
 #include "machine/device_log.h"
 #include "machine/memory.h"
+#include "platform/console.h"
 
 DMAC dmac;
 

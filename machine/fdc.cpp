@@ -1,7 +1,7 @@
 #include "machine/fdc.h"
 
-#include "host/console.h"
 #include "machine/device_log.h"
+#include "platform/console.h"
 
 FDC fdc;
 

@@ -1,7 +1,7 @@
 #include "machine/mfp.h"
 
-#include "host/console.h"
 #include "machine/device_log.h"
+#include "platform/console.h"
 
 MFP mfp;
 

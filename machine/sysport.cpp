@@ -1,7 +1,7 @@
 #include "machine/sysport.h"
 
-#include "host/console.h"
 #include "machine/device_log.h"
+#include "platform/console.h"
 
 SYSPORT sysport;
 

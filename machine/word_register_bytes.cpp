@@ -1,7 +1,7 @@
 #include "machine/word_register_bytes.h"
 
-#include "host/console.h"
 #include "machine/device_log.h"
+#include "platform/console.h"
 
 namespace {
 bool is_low_byte(uint16_t argument) { return argument & 1; }

@@ -43,60 +43,50 @@ protected:
 
 struct NormalCase {
     const char* name;
-    uint8_t ocr, scr;
+    uint8_t ocr, scr;  // OCR without DIR
     uint16_t mtc;
-    uint32_t bytes;             // moved
-    uint32_t from, to;          // where the bytes go
-    uint32_t mar_after, dar_after;
+    uint32_t bytes;  // moved
+    int32_t mar_change, dar_change;
 };
 
 TEST_F(Dmac, NormalTransfersInEachDirectionAndSize) {
-    // MAR $010000 and DAR $020000 throughout; DIR 1 copies the other way.
+    // The source is $010000 and the destination $020000: DIR 0 copies from
+    // MAR to DAR, DIR 1 from DAR to MAR.
     const NormalCase cases[] = {
-        {"bytes, both count up", 0x00, 0x05, 16, 16, 0x010000, 0x020000, 0x010010, 0x020010},
-        {"bytes, neither counts", 0x00, 0x00, 16, 16, 0x010000, 0x020000, 0x010000, 0x020000},
-        {"words", 0x10, 0x05, 8, 16, 0x010000, 0x020000, 0x010010, 0x020010},
-        {"long words", 0x20, 0x05, 4, 16, 0x010000, 0x020000, 0x010010, 0x020010},
-        {"size 11 is bytes", 0x30, 0x05, 5, 5, 0x010000, 0x020000, 0x010005, 0x020005},
-        {"both count down", 0x20, 0x0A, 2, 8, 0x010000, 0x020000, 0x00FFF8, 0x01FFF8},
-        {"both count bits set: unchanged", 0x00, 0x0F, 3, 3, 0x010000, 0x020000, 0x010000, 0x020000},
-        {"DAR counts, MAR not", 0x10, 0x01, 2, 4, 0x010000, 0x020000, 0x010000, 0x020004},
-        {"MTC 0 moves nothing", 0x00, 0x05, 0, 0, 0x010000, 0x020000, 0x010000, 0x020000},
+        {"bytes, both count up", 0x00, 0x05, 16, 16, 16, 16},
+        {"bytes, neither counts", 0x00, 0x00, 16, 16, 0, 0},
+        {"words", 0x10, 0x05, 8, 16, 16, 16},
+        {"long words", 0x20, 0x05, 4, 16, 16, 16},
+        {"size 11 is bytes", 0x30, 0x05, 5, 5, 5, 5},
+        {"both count down", 0x20, 0x0A, 2, 8, -8, -8},
+        {"both count bits set: unchanged", 0x00, 0x0F, 3, 3, 0, 0},
+        {"DAR counts, MAR not", 0x10, 0x01, 2, 4, 0, 4},
+        {"MTC 0 moves nothing", 0x00, 0x05, 0, 0, 0, 0},
     };
     for (const NormalCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (uint32_t i = 0; i < 0x40; ++i) memory.write_byte(0x020000 + i, 0);
-        memory.write_byte(ocr, c.ocr);
-        memory.write_byte(scr, c.scr);
-        memory.write_word(mtc, c.mtc);
-        memory.write_long(mar, 0x010000);
-        memory.write_long(dar, 0x020000);
-        capture.clear();
-        start_channel_0();
-        EXPECT_EQ(capture.text(), channel_0_lines);
-        EXPECT_TRUE(holds_source(c.to, 0, c.bytes));
-        EXPECT_EQ(memory.read_byte(c.to + c.bytes), 0) << "no byte beyond the count";
-        EXPECT_EQ(memory.read_long(mar), c.mar_after);
-        EXPECT_EQ(memory.read_long(dar), c.dar_after);
-        EXPECT_EQ(memory.read_word(mtc), 0);
-        EXPECT_EQ(memory.read_byte(csr), 0xE0);
-        EXPECT_EQ(memory.read_byte(cer), 0x00);
-        EXPECT_EQ(memory.read_byte(ccr), 0x00);
+        for (bool device_to_memory : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (device_to_memory ? ", DIR 1" : ", DIR 0"));
+            const uint32_t mar_start = device_to_memory ? 0x020000 : 0x010000;
+            const uint32_t dar_start = device_to_memory ? 0x010000 : 0x020000;
+            for (uint32_t i = 0; i < 0x40; ++i) memory.write_byte(0x020000 + i, 0);
+            memory.write_byte(ocr, static_cast<uint8_t>(c.ocr | (device_to_memory ? 0x80 : 0x00)));
+            memory.write_byte(scr, c.scr);
+            memory.write_word(mtc, c.mtc);
+            memory.write_long(mar, mar_start);
+            memory.write_long(dar, dar_start);
+            capture.clear();
+            start_channel_0();
+            EXPECT_EQ(capture.text(), channel_0_lines);
+            EXPECT_TRUE(holds_source(0x020000, 0, c.bytes));
+            EXPECT_EQ(memory.read_byte(0x020000 + c.bytes), 0) << "no byte beyond the count";
+            EXPECT_EQ(memory.read_long(mar), mar_start + c.mar_change);
+            EXPECT_EQ(memory.read_long(dar), dar_start + c.dar_change);
+            EXPECT_EQ(memory.read_word(mtc), 0);
+            EXPECT_EQ(memory.read_byte(csr), 0xE0);
+            EXPECT_EQ(memory.read_byte(cer), 0x00);
+            EXPECT_EQ(memory.read_byte(ccr), 0x00);
+        }
     }
-}
-
-TEST_F(Dmac, DeviceToMemoryCopiesFromDarToMar) {
-    for (uint32_t i = 0; i < 8; ++i) memory.write_byte(0x020000 + i, static_cast<uint8_t>(0xA0 + i));
-    memory.write_byte(ocr, 0x90);  // DIR 1, words
-    memory.write_byte(scr, 0x05);
-    memory.write_word(mtc, 4);
-    memory.write_long(mar, 0x030000);
-    memory.write_long(dar, 0x020000);
-    start_channel_0();
-    EXPECT_EQ(memory.read_long(0x030000), 0xA0A1A2A3u);
-    EXPECT_EQ(memory.read_long(0x030004), 0xA4A5A6A7u);
-    EXPECT_EQ(memory.read_long(mar), 0x030008u);
-    EXPECT_EQ(memory.read_long(dar), 0x020008u);
 }
 
 TEST_F(Dmac, LogLinesComeBeforeTheChannelLinesAndOnlyWithTheSwitch) {

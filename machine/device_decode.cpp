@@ -34,7 +34,10 @@ uint16_t as_word(uint32_t value) { return static_cast<uint16_t>(value); }
 const DecodeRow rows[] = {
     {0xE80000, 0xE8002F, byte | word, byte | word, 0xFFFF,
      [](uint16_t a, int w) -> uint32_t { return w == byte ? crtc.read_byte(a) : crtc.read_word(a); },
-     [](uint16_t a, int w, uint32_t v) { w == byte ? crtc.write_byte(a, as_byte(v)) : crtc.write_word(a, as_word(v)); }},
+     [](uint16_t a, int w, uint32_t v) {
+         if (w == byte) crtc.write_byte(a, as_byte(v));
+         else crtc.write_word(a, as_word(v));
+     }},
     {0xE82000, 0xE823FF, word, word, 0xFFFF,
      [](uint16_t a, int) -> uint32_t { return palette_word(a); },
      [](uint16_t a, int, uint32_t v) { palette_word(a) = as_word(v); }},

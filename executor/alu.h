@@ -117,6 +117,56 @@ constexpr bool condition(uint16_t sr_value, unsigned cc) {
     }
 }
 
+// ---- Multiply and divide (lines 8 and C) ----
+namespace alu {
+
+// MULU, MULS: the 32-bit product of two words; N and Z from it, V and C
+// cleared, X kept.
+inline uint32_t mulu(MC68K& cpu, uint32_t src, uint32_t dst) {
+    uint32_t product = clip<Word>(src) * clip<Word>(dst);
+    logical<Long>(cpu, product);
+    return product;
+}
+
+inline uint32_t muls(MC68K& cpu, uint32_t src, uint32_t dst) {
+    int32_t product = static_cast<int16_t>(src) * static_cast<int16_t>(dst);
+    logical<Long>(cpu, static_cast<uint32_t>(product));
+    return static_cast<uint32_t>(product);
+}
+
+// A division whose quotient does not fit a word leaves the dividend: V set,
+// N, Z and C cleared, X kept.
+inline uint32_t division_overflow(MC68K& cpu, uint32_t dividend) {
+    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, sr::v);
+    return dividend;
+}
+
+// The remainder in the high word, the quotient in the low word; N and Z from
+// the quotient word, V and C cleared.
+inline uint32_t quotient_and_remainder(MC68K& cpu, uint32_t quotient, uint32_t remainder) {
+    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<Word>(quotient));
+    return clip<Word>(remainder) << 16 | clip<Word>(quotient);
+}
+
+// DIVU: the 32-bit dividend by the unsigned word divisor, which is not 0.
+inline uint32_t divu(MC68K& cpu, uint32_t divisor, uint32_t dividend) {
+    uint32_t quotient = dividend / clip<Word>(divisor);
+    if (quotient > 0xFFFF) return division_overflow(cpu, dividend);
+    return quotient_and_remainder(cpu, quotient, dividend % clip<Word>(divisor));
+}
+
+// DIVS: signed, truncated towards zero, the remainder with the dividend's
+// sign. In 64 bits, so that $80000000 by -1 is an overflow, not a host fault.
+inline uint32_t divs(MC68K& cpu, uint32_t divisor, uint32_t dividend) {
+    int64_t n = static_cast<int32_t>(dividend);
+    int64_t d = static_cast<int16_t>(divisor);
+    int64_t quotient = n / d;
+    if (quotient < -32768 || quotient > 32767) return division_overflow(cpu, dividend);
+    return quotient_and_remainder(cpu, static_cast<uint32_t>(quotient), static_cast<uint32_t>(n % d));
+}
+
+}  // namespace alu
+
 // ---- Single-operand instructions, shifts and rotates (lines 4 and E) ----
 namespace alu {
 

@@ -8,5 +8,9 @@ void add_family_forms(FormTable& table) {
     add_line5_forms(table);
     add_line6_forms(table);
     add_line7_forms(table);
+    add_line8_forms(table);
+    add_line9_d_forms(table);
+    add_lineB_forms(table);
+    add_lineC_forms(table);
     add_lineE_forms(table);
 }

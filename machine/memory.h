@@ -113,7 +113,7 @@ public:
     // one table index and one load or store. A fetch cache of the step path
     // stays valid from the return of begin_steps() or pause_steps() until the
     // next pause_steps() or end_steps().
-    void begin_steps(std::atomic<uint64_t>& attention, uint64_t bit) { steps_.begin(attention, bit); }
+    void begin_steps(Attention& attention, uint64_t bit) { steps_.begin(attention, bit); }
     void end_steps() { steps_.end(); }
     void pause_steps() { steps_.pause(); }
     // For a change of several pages at once; the page functions hold by themselves.

@@ -1,6 +1,6 @@
 #include "machine/step_gate.h"
 
-void StepGate::begin(std::atomic<uint64_t>& attention, uint64_t bit) {
+void StepGate::begin(Attention& attention, uint64_t bit) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return holds_ == 0; });
     running_ = true;
@@ -29,7 +29,7 @@ void StepGate::hold() {
     std::unique_lock<std::mutex> lock(mutex_);
     ++holds_;
     if (!running_ || stepper_ == std::this_thread::get_id()) return;
-    attention_->fetch_or(bit_);
+    attention_->raise(bit_);
     changed_.wait(lock, [this] { return !running_; });
 }
 

@@ -3,8 +3,8 @@
 // held between two steps, or is outside a run.
 //
 // The stepper brackets each run with begin() and end(), and between two
-// steps, when its own attention word shows the bit it gave to begin(),
-// calls pause(): it leaves the run, waits while a change is held, and
+// steps, when its attention word (machine/attention.h) shows the bit it gave
+// to begin(), calls pause(): it leaves the run, waits while a change is held, and
 // enters again. The changer's hold() sets that bit and returns once the
 // stepper is paused or outside a run; until release() no run begins or
 // resumes. So the step path pays nothing for the guard but the test of its
@@ -15,16 +15,17 @@
 // while it is inside one of them.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "machine/attention.h"
+
 class StepGate {
 public:
     // Stepper side. One stepper at a time.
-    void begin(std::atomic<uint64_t>& attention, uint64_t bit);
+    void begin(Attention& attention, uint64_t bit);
     void end();
     void pause();
 
@@ -39,6 +40,6 @@ private:
     bool running_ = false;
     int holds_ = 0;
     std::thread::id stepper_;
-    std::atomic<uint64_t>* attention_ = nullptr;
+    Attention* attention_ = nullptr;
     uint64_t bit_ = 0;
 };

@@ -21,10 +21,10 @@ TEST(MemoryThreads, PagesReplacedAndFreedWhileAStepperReadsThem) {
     std::atomic<uint32_t> passes{0};
     std::thread stepper([&] {
         constexpr uint64_t hold_bit = 1;
-        std::atomic<uint64_t> attention{0};
+        Attention attention;
         memory.begin_steps(attention, hold_bit);
         while (!done.load()) {
-            if (attention.exchange(0) & hold_bit) memory.pause_steps();
+            if (attention.take() & hold_bit) memory.pause_steps();
             for (uint32_t offset = 0; offset < page_size - 3; offset += 0x101) {
                 uint32_t value = memory.read_long(0x00400000 + offset);
                 if (value != 0 && value != 0xFFFFFFFF) nonzero.fetch_add(1);

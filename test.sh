@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 run_suite() {  # folder, sanitizer, ctest label filter
     local dir=$1 sanitize=$2 label=$3
-    cmake -S . -B "$dir" -DPEXUL_SANITIZE="$sanitize" >/dev/null
+    cmake -S . -B "$dir" -DPEXUL_TESTS=ON -DPEXUL_SANITIZE="$sanitize" >/dev/null
     cmake --build "$dir" -j "$jobs"
     echo "== tests: ${sanitize:-plain}${label:+ (label $label)}"
     if [ -n "$label" ]; then

@@ -96,6 +96,7 @@ TEST_F(MemoryImages, ImageRunsOnInPagesAndPastPageFF) {
 // An image larger than the 16 MB space wraps over the 256 pages; the pages
 // it passes are released, so only the last 16 MB stay.
 TEST_F(MemoryImages, ImageThatWrapsKeepsOnlyTheMapResident) {
+    if (!freed_memory_leaves_the_process) GTEST_SKIP() << "resident memory is not measured here";
     const uint64_t before = resident_bytes();
     {
         std::ofstream(folder.file("huge.img"));

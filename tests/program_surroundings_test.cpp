@@ -107,6 +107,7 @@ TEST_F(Surroundings, ProgramFolderWithAQuoteABackslashOrALongPath) {
 }
 
 TEST_F(Surroundings, PageChangesKeepTheResidentMemoryBounded) {
+    if (!freed_memory_leaves_the_process) GTEST_SKIP() << "resident memory is not measured here";
     ProgramRun program(folder);
     ASSERT_TRUE(program.wait_for("M68K>"));
     const std::string pid = std::to_string(program.pid());

@@ -141,7 +141,10 @@ TEST_F(SramSave, NameIsTakenAsTheLoaderTakesIt) {
 // entry takes) is saved like any other.
 TEST_F(SramSave, TemporaryNameDependsOnNothingOfTheTarget) {
     const std::string long_name(253, 'n');
-    for (const std::string& name : {std::string("sram.ram"), long_name}) {
+    // A path longer than 259 characters is taken whole, not cut to another name.
+    const std::string long_path = std::string(130, 'f') + "/" + std::string(133, 'n');
+    std::filesystem::create_directory(folder.file(std::string(130, 'f')));
+    for (const std::string& name : {std::string("sram.ram"), long_name, long_path}) {
         folder.write("pexul.ini", "[memory]\n00ed=" + name + "\n");
         const bool stale = name.size() + 4 <= 255;  // "<name>.tmp" can exist
         if (stale) folder.write(name + ".tmp", "someone else's file");
@@ -178,13 +181,23 @@ TEST_F(SramSave, LinkStaysALinkAndItsFileGetsTheBytes) {
     EXPECT_EQ(leftovers(), 0);
 }
 
-TEST_F(SramSave, FolderAsTheNameCannotBeCreated) {
-    folder.write("pexul.ini", "[memory]\n00ed=adir\n");
+// A folder, or a name longer than a folder entry can be, cannot be created:
+// the reason is said and the default name recorded.
+TEST_F(SramSave, NamesThatCannotBeCreated) {
     std::filesystem::create_directory(folder.file("adir"));
+    const std::string overlong(300, 'n');
+    struct Case { std::string name, line; } cases[] = {
+        {"adir", "SRAM not saved: adir: Is a directory\n"},
+        {overlong, "SRAM not saved: " + overlong + ": File name too long\n"},
+    };
     fill_sram_page();
-    EXPECT_EQ(save(), "SRAM not saved: adir: Is a directory\n");
-    EXPECT_EQ(image_name(), "sram.ram");
+    for (const Case& c : cases) {
+        folder.write("pexul.ini", "[memory]\n00ed=" + c.name + "\n");
+        EXPECT_EQ(save(), c.line);
+        EXPECT_EQ(image_name(), "sram.ram");
+    }
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("adir")));
+    EXPECT_EQ(leftovers(), 0);
 }
 
 // An image that the user may not write is not replaced around its own

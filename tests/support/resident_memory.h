@@ -6,6 +6,14 @@
 #include <string>
 #include <unistd.h>
 
+// AddressSanitizer keeps freed memory aside (its quarantine), so under it
+// resident memory says nothing about what the program releases.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool freed_memory_leaves_the_process = false;
+#else
+constexpr bool freed_memory_leaves_the_process = true;
+#endif
+
 // Resident bytes of the process (the calling one by default); 0 when the
 // host cannot say.
 inline uint64_t resident_bytes(const std::string& pid = "self") {

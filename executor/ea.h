@@ -1,20 +1,28 @@
 // Effective addresses: the one implementation of the twelve addressing modes.
 //
-// A handler makes a Decoder at the start of the instruction. The Decoder
-// reads the instruction's extension words in order from PC + 2 and decodes
-// each effective address once into an Operand: a register, a memory address
-// or an immediate value. The Operand then reads and writes at the operation
-// size; a read-modify-write reads and writes the same Operand, so the address
-// is formed once. Register steps of (An)+ and -(An) are made when the operand
-// is decoded, so a source is complete before the destination is decoded.
+// Every mode is a compile-time parameter, so a handler instantiated for one
+// form runs straight code: no switch on the mode, no operand kind tested at
+// run time. A handler makes a Decoder at the start of the instruction; the
+// Decoder reads the instruction's extension words in order from PC + 2 and
+// decodes each effective address once into an Ea<S, M>: a register number, a
+// memory address or an immediate value. The Ea then reads and writes at the
+// operation size S; a read-modify-write reads and writes the same Ea, so the
+// address is formed once. Register steps of (An)+ and -(An) are made when the
+// operand is decoded, so a source is complete before the destination is
+// decoded.
 //
-//   template <class S> void move(MC68K& cpu, uint16_t opcode) {
-//       Decoder in(cpu);
-//       uint32_t value = in.source<S>(opcode).read();
-//       in.destination<S>(opcode).write(value);
-//       alu::logical<S>(cpu, value);
-//       in.advance_pc();
-//   }
+//   template <class S> struct Move {
+//       template <Mode Src, Mode Dst> static void run(MC68K& cpu, uint16_t opcode) {
+//           Decoder in(cpu);
+//           uint32_t value = in.source<S, Src>(opcode).read();
+//           in.destination<S, Dst>(opcode).write(value);
+//           alu::logical<S>(cpu, value);
+//           in.advance_pc();
+//       }
+//   };
+//
+// and the row binds `.bind = bind_modes<Move<Byte>>` (executor/bind.h): the
+// table builder picks the instantiation of each form's modes.
 #pragma once
 
 #include <cstdint>
@@ -54,51 +62,45 @@ uint32_t pop(MC68K& cpu) {
     return value;
 }
 
-template <class S>
-class Operand {
-public:
-    enum class Kind : uint8_t { data_register, address_register, memory, immediate };
+// Whether a mode names a place in memory (not a register, not an immediate).
+constexpr bool in_memory(Mode mode) { return mode != Mode::dn && mode != Mode::an && mode != Mode::imm; }
 
-    static Operand data_register(MC68K& cpu, unsigned n) { return {cpu, Kind::data_register, n}; }
-    static Operand address_register(MC68K& cpu, unsigned n) { return {cpu, Kind::address_register, 8 + n}; }
-    static Operand at(MC68K& cpu, uint32_t address) { return {cpu, Kind::memory, address}; }
-    static Operand immediate(MC68K& cpu, uint32_t value) { return {cpu, Kind::immediate, value}; }
+// One decoded operand of mode M at size S.
+template <class S, Mode M>
+class Ea {
+public:
+    Ea(MC68K& cpu, uint32_t where) : cpu_(cpu), where_(where) {}
 
     // The value at the operation size, zero-extended. An address register
     // gives its low word for a word operation.
     uint32_t read() const {
-        switch (kind_) {
-        case Kind::data_register:
-        case Kind::address_register: return clip<S>(cpu_->reg[where_]);
-        case Kind::memory: return read_memory<S>(where_);
-        case Kind::immediate: break;
-        }
-        return where_;
+        if constexpr (M == Mode::dn) return clip<S>(cpu_.D(where_));
+        else if constexpr (M == Mode::an) return clip<S>(cpu_.A(where_));
+        else if constexpr (M == Mode::imm) return where_;
+        else return read_memory<S>(where_);
     }
 
     // A data register keeps its bits above the operation size; an address
-    // register takes the whole value sign-extended to 32 bits.
+    // register takes the whole value sign-extended to 32 bits. An immediate
+    // is never written (no row binds one as a destination).
     void write(uint32_t value) const {
-        switch (kind_) {
-        case Kind::data_register:
-            cpu_->reg[where_] = (cpu_->reg[where_] & ~S::mask) | clip<S>(value);
-            break;
-        case Kind::address_register: cpu_->reg[where_] = sign_extend<S>(value); break;
-        case Kind::memory: write_memory<S>(where_, value); break;
-        case Kind::immediate: break;
+        if constexpr (M == Mode::dn) {
+            if constexpr (S::bytes == 4) cpu_.D(where_) = value;
+            else cpu_.D(where_) = (cpu_.D(where_) & ~S::mask) | clip<S>(value);
+        } else if constexpr (M == Mode::an) {
+            cpu_.A(where_) = sign_extend<S>(value);
+        } else if constexpr (M != Mode::imm) {
+            write_memory<S>(where_, value);
         }
     }
 
-    bool in_memory() const { return kind_ == Kind::memory; }
+    static constexpr bool in_memory() { return ::in_memory(M); }
     // The memory address (LEA, PEA, JMP, JSR and MOVEM take only this).
     uint32_t address() const { return where_; }
 
 private:
-    Operand(MC68K& cpu, Kind kind, uint32_t where) : cpu_(&cpu), where_(where), kind_(kind) {}
-
-    MC68K* cpu_;
-    uint32_t where_;  // register number 0-15, address or immediate value
-    Kind kind_;
+    MC68K& cpu_;
+    uint32_t where_;  // register number 0-7, address or immediate value
 };
 
 class Decoder {
@@ -130,50 +132,49 @@ public:
         }
     }
 
-    template <class S>
-    Operand<S> ea(unsigned mode_bits, unsigned reg) {
-        using O = Operand<S>;
-        switch (mode_bits & 7) {
-        case 0: return O::data_register(cpu_, reg);
-        case 1: return O::address_register(cpu_, reg);
-        case 2: return O::at(cpu_, cpu_.A(reg));
-        case 3: {
+    // The operand of mode M with register `reg` (0-7), its extension words
+    // read and its register step made.
+    template <class S, Mode M>
+    Ea<S, M> ea(unsigned reg) {
+        using E = Ea<S, M>;
+        if constexpr (M == Mode::dn || M == Mode::an) {
+            return E(cpu_, reg);
+        } else if constexpr (M == Mode::ind) {
+            return E(cpu_, cpu_.A(reg));
+        } else if constexpr (M == Mode::postinc) {
             uint32_t address = cpu_.A(reg);
             cpu_.A(reg) = address + step<S>(reg);
-            return O::at(cpu_, address);
-        }
-        case 4: {
+            return E(cpu_, address);
+        } else if constexpr (M == Mode::predec) {
             uint32_t address = cpu_.A(reg) - step<S>(reg);
             cpu_.A(reg) = address;
-            return O::at(cpu_, address);
-        }
-        case 5: {
+            return E(cpu_, address);
+        } else if constexpr (M == Mode::disp) {
             uint32_t base = cpu_.A(reg);
-            return O::at(cpu_, base + sign_extend<Word>(word()));
-        }
-        case 6: return O::at(cpu_, indexed(cpu_.A(reg)));
-        default: break;
-        }
-        switch (reg & 7) {
-        case 0: return O::at(cpu_, sign_extend<Word>(word()));
-        case 1: return O::at(cpu_, long_word());
-        case 2: {
+            return E(cpu_, base + sign_extend<Word>(word()));
+        } else if constexpr (M == Mode::index) {
+            return E(cpu_, indexed(cpu_.A(reg)));
+        } else if constexpr (M == Mode::abs_w) {
+            return E(cpu_, sign_extend<Word>(word()));
+        } else if constexpr (M == Mode::abs_l) {
+            return E(cpu_, long_word());
+        } else if constexpr (M == Mode::pc_disp) {
             uint32_t base = next_;
-            return O::at(cpu_, base + sign_extend<Word>(word()));
+            return E(cpu_, base + sign_extend<Word>(word()));
+        } else if constexpr (M == Mode::pc_index) {
+            return E(cpu_, indexed(next_));
+        } else {
+            static_assert(M == Mode::imm);
+            return E(cpu_, immediate<S>());
         }
-        case 3: return O::at(cpu_, indexed(next_));
-        case 4: return O::immediate(cpu_, immediate<S>());
-        default: break;  // no operand: the table never binds such a word here
-        }
-        return O::immediate(cpu_, 0);
     }
 
     // The <ea> of bits 5-3 and 2-0.
-    template <class S>
-    Operand<S> source(uint16_t opcode) { return ea<S>(opcode >> 3, opcode & 7); }
-    // MOVE's destination: mode in bits 8-6, register in bits 11-9.
-    template <class S>
-    Operand<S> destination(uint16_t opcode) { return ea<S>(opcode >> 6, (opcode >> 9) & 7); }
+    template <class S, Mode M>
+    Ea<S, M> source(uint16_t opcode) { return ea<S, M>(opcode & 7); }
+    // MOVE's destination: register in bits 11-9.
+    template <class S, Mode M>
+    Ea<S, M> destination(uint16_t opcode) { return ea<S, M>(opcode >> 9 & 7); }
 
     // The address after the words read so far.
     uint32_t next() const { return next_; }
@@ -183,7 +184,10 @@ public:
 private:
     // (An)+ and -(An) step by the size; A7 keeps even with byte operands.
     template <class S>
-    static uint32_t step(unsigned reg) { return S::bytes == 1 && reg == 7 ? 2 : S::bytes; }
+    static uint32_t step(unsigned reg) {
+        if constexpr (S::bytes == 1) return reg == 7 ? 2 : 1;
+        else return S::bytes;
+    }
 
     // base + d8 + index, from the brief extension word.
     uint32_t indexed(uint32_t base) {

@@ -168,7 +168,7 @@ void FormTable::add(const Row& row) {
                 made[made_count++] = {key, index};
             }
             form_of_[opcode] = static_cast<uint16_t>(index);
-            handlers_[opcode] = row.privileged ? privilege_gate : row.handler;
+            handlers_[opcode] = row.privileged ? privilege_gate : forms_[index].handler;
         }
         if (sub == 0) break;
         sub = static_cast<uint16_t>((sub - 1) & free_bits);
@@ -178,10 +178,9 @@ void FormTable::add(const Row& row) {
 // The form of `row` for the operand modes of `opcode`.
 int FormTable::new_form(const Row& row, uint16_t opcode) {
     if (form_count_ >= max_forms) table_fault("too many forms", row.mnemonic, opcode);
-    if (!row.handler) table_fault("row without handler", row.mnemonic, opcode);
+    if (!row.handler == !row.bind) table_fault("row needs one handler or one binder", row.mnemonic, opcode);
     Form& f = forms_[form_count_];
     f = Form{};
-    f.handler = row.handler;
     f.mnemonic = row.mnemonic;
     f.privileged = row.privileged;
     f.list_at = -1;
@@ -196,6 +195,11 @@ int FormTable::new_form(const Row& row, uint16_t opcode) {
         if (shape.kind == OperandKind::branch) op.bytes = static_cast<uint8_t>(variant_of(shape, opcode));
         if (op.mode == Mode::imm && op.bytes == 0) table_fault("immediate without size", row.mnemonic, opcode);
     }
+    Mode ea_modes[2] = {Mode::none, Mode::none};
+    for (int i = 0, n = 0; i < f.operand_count && n < 2; ++i) {
+        if (f.operands[i].kind == OperandKind::ea) ea_modes[n++] = f.operands[i].mode;
+    }
+    f.handler = row.bind ? row.bind(ea_modes[0], ea_modes[1]) : row.handler;
     for (int i = 0; i < f.operand_count; ++i) {
         if (f.operands[i].kind == OperandKind::register_list) {
             for (int j = 0; j < f.operand_count; ++j) {

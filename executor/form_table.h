@@ -9,7 +9,7 @@
 //
 //   t.add({.picture = "0001 xxx MMM mmm yyy", .mnemonic = "MOVE", .size = Size::byte,
 //          .operands = {ea(modes::data), move_ea(modes::data_alterable)},
-//          .handler = move<Byte>});
+//          .bind = bind_modes<Move<Byte>>});
 //
 // A picture has 16 bit characters (blanks are ignored): '0' and '1' are fixed
 // bits, any letter a field that takes every value. Picture::with('c', 5) fixes
@@ -43,6 +43,11 @@ class MC68K;
 // Executes one instruction; PC holds the opcode word's address on entry and
 // the handler advances or loads it.
 using Handler = void (*)(MC68K& cpu, uint16_t opcode);
+
+// Gives a row's handler for one form, from the modes of the form's <ea>
+// operands in operand order (Mode::none where there are fewer than two):
+// one straight handler per instruction, size and modes (executor/bind.h).
+using Binder = Handler (*)(Mode first, Mode second);
 
 // Where one operand's text and format arguments come from.
 enum class OperandKind : uint8_t {
@@ -123,7 +128,8 @@ struct Row {
     Size size = Size::none;  // operation size: suffix and immediate width
     bool suffix = true;      // shows the size suffix when size is not none
     std::array<OperandShape, max_operands> operands{};
-    Handler handler = nullptr;
+    Handler handler = nullptr;  // the handler of every form, or
+    Binder bind = nullptr;      // the one that picks each form's handler
     bool privileged = false;
 };
 
@@ -141,7 +147,7 @@ constexpr int format_capacity = 48;
 
 struct Form {
     char format[format_capacity];  // printf format of the mnemonic text
-    Handler handler;               // the row's handler (the slot may hold the privilege gate)
+    Handler handler;               // this form's handler (the slot may hold the privilege gate)
     const char* mnemonic;
     FormOperand operands[max_operands];
     uint8_t operand_count;

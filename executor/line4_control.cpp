@@ -1,6 +1,7 @@
 // Line 4, program control: TRAP, LINK, UNLK, MOVE to and from USP, RESET,
 // NOP, STOP, RTE, RTS, TRAPV, RTR, JSR and JMP. The privileged rows reach
 // their handler only with S set.
+#include "executor/bind.h"
 #include "executor/ea.h"
 #include "executor/families.h"
 #include "executor/form_table.h"
@@ -69,17 +70,22 @@ void rtr(MC68K& cpu, uint16_t) {
 }
 
 // The target is formed after the push, so an A7 base is the lowered A7.
-void jsr(MC68K& cpu, uint16_t opcode) {
-    Mode mode = mode_of(opcode >> 3 & 7, opcode & 7);
-    push<Long>(cpu, cpu.PC + 2 + 2 * mode_extension_words(mode, 4));
-    Decoder in(cpu);
-    cpu.PC = in.source<Long>(opcode).address();
-}
+struct Jsr {
+    template <Mode M>
+    static void run(MC68K& cpu, uint16_t opcode) {
+        push<Long>(cpu, cpu.PC + 2 + 2 * mode_extension_words(M, 4));
+        Decoder in(cpu);
+        cpu.PC = in.source<Long, M>(opcode).address();
+    }
+};
 
-void jmp(MC68K& cpu, uint16_t opcode) {
-    Decoder in(cpu);
-    cpu.PC = in.source<Long>(opcode).address();
-}
+struct Jmp {
+    template <Mode M>
+    static void run(MC68K& cpu, uint16_t opcode) {
+        Decoder in(cpu);
+        cpu.PC = in.source<Long, M>(opcode).address();
+    }
+};
 
 }  // namespace
 
@@ -100,6 +106,6 @@ void add_line4_control_forms(FormTable& t) {
     t.add({.picture = "0100 1110 0111 0101", .mnemonic = "RTS", .handler = rts});
     t.add({.picture = "0100 1110 0111 0110", .mnemonic = "TRAPV", .handler = trapv});
     t.add({.picture = "0100 1110 0111 0111", .mnemonic = "RTR", .handler = rtr});
-    t.add({.picture = "0100 1110 10mm myyy", .mnemonic = "JSR", .operands = {ea(modes::control)}, .handler = jsr});
-    t.add({.picture = "0100 1110 11mm myyy", .mnemonic = "JMP", .operands = {ea(modes::control)}, .handler = jmp});
+    t.add({.picture = "0100 1110 10mm myyy", .mnemonic = "JSR", .operands = {ea(modes::control)}, .bind = bind_mode<Jsr>});
+    t.add({.picture = "0100 1110 11mm myyy", .mnemonic = "JMP", .operands = {ea(modes::control)}, .bind = bind_mode<Jmp>});
 }

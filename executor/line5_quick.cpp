@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "executor/alu.h"
+#include "executor/bind.h"
 #include "executor/ea.h"
 #include "executor/encoded_values.h"
 #include "executor/families.h"
@@ -10,14 +11,17 @@
 namespace {
 
 template <class S, bool subtract>
-void quick_arithmetic(MC68K& cpu, uint16_t opcode) {
-    Decoder in(cpu);
-    Operand<S> destination = in.source<S>(opcode);
-    uint32_t value = destination.read();
-    destination.write(subtract ? alu::sub<S>(cpu, quick_value(opcode), value)
-                               : alu::add<S>(cpu, quick_value(opcode), value));
-    in.advance_pc();
-}
+struct QuickArithmetic {
+    template <Mode M>
+    static void run(MC68K& cpu, uint16_t opcode) {
+        Decoder in(cpu);
+        auto destination = in.source<S, M>(opcode);
+        uint32_t value = destination.read();
+        destination.write(subtract ? alu::sub<S>(cpu, quick_value(opcode), value)
+                                   : alu::add<S>(cpu, quick_value(opcode), value));
+        in.advance_pc();
+    }
+};
 
 // The word and long forms alike work on all 32 bits and leave SR alone.
 void addq_address(MC68K& cpu, uint16_t opcode) {
@@ -57,18 +61,20 @@ const char* const dbcc_names[16] = {"DBT",  "DBF",  "DBHI", "DBLS", "DBCC", "DBC
 struct QuickRows {
     const char* mnemonic;
     unsigned subtract;
-    Handler by_size[3];
+    Binder by_size[3];
     Handler address_register;
 };
 
 const QuickRows quick_rows[2] = {
-    {"ADDQ", 0, {quick_arithmetic<Byte, false>, quick_arithmetic<Word, false>, quick_arithmetic<Long, false>},
+    {"ADDQ", 0,
+     {bind_mode<QuickArithmetic<Byte, false>>, bind_mode<QuickArithmetic<Word, false>>,
+      bind_mode<QuickArithmetic<Long, false>>},
      addq_address},
-    {"SUBQ", 1, {quick_arithmetic<Byte, true>, quick_arithmetic<Word, true>, quick_arithmetic<Long, true>},
+    {"SUBQ", 1,
+     {bind_mode<QuickArithmetic<Byte, true>>, bind_mode<QuickArithmetic<Word, true>>,
+      bind_mode<QuickArithmetic<Long, true>>},
      subq_address},
 };
-
-constexpr Size sizes[3] = {Size::byte, Size::word, Size::longword};
 
 }  // namespace
 
@@ -76,10 +82,10 @@ void add_line5_forms(FormTable& t) {
     for (const QuickRows& rows : quick_rows) {
         for (unsigned s = 0; s < 3; ++s) {
             Picture picture = Picture("0101 qqqd ssmm myyy").with('d', rows.subtract).with('s', s);
-            t.add({.picture = picture, .mnemonic = rows.mnemonic, .size = sizes[s],
-                   .operands = {quick(), ea(modes::data_alterable)}, .handler = rows.by_size[s]});
+            t.add({.picture = picture, .mnemonic = rows.mnemonic, .size = sizes_by_field[s],
+                   .operands = {quick(), ea(modes::data_alterable)}, .bind = rows.by_size[s]});
             if (s == 0) continue;  // no byte operation on An
-            t.add({.picture = picture.with('m', 1), .mnemonic = rows.mnemonic, .size = sizes[s],
+            t.add({.picture = picture.with('m', 1), .mnemonic = rows.mnemonic, .size = sizes_by_field[s],
                    .operands = {quick(), ay()}, .handler = rows.address_register});
         }
     }

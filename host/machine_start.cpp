@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/program.h"
 #include "host/sram.h"
 #include "host/worker_threads.h"

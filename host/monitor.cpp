@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor_commands.h"
 #include "host/program.h"
 #include "platform/console_io.h"

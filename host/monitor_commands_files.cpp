@@ -1,7 +1,7 @@
 // Files: a memory range into a file (wd) and the redirect (wr, we).
 #include <algorithm>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor_command_handlers.h"
 #include "machine/memory.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 // ?: the help text, 16 lines of two halves each.
 #include <cstdio>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor_command_handlers.h"
 
 namespace {

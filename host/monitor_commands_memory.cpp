@@ -1,5 +1,5 @@
 // Memory: the dump (d), entering values (ec, es, el) and pages (ma, mf, ml).
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor_command_handlers.h"
 #include "machine/memory.h"
 

@@ -1,5 +1,5 @@
 // The x switches and the switch table of !.
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor_command_handlers.h"
 #include "host/rti.h"
 #include "machine/mc68k.h"

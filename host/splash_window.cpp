@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "host/program.h"
-#include "host/settings.h"
+#include "platform/settings_file.h"
 #include "platform/graphics.h"
 #include "platform/profile.h"
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "host/console.h"
-#include "host/settings.h"
+#include "platform/console.h"
+#include "platform/settings_file.h"
 #include "machine/memory.h"
 #include "platform/files.h"
 #include "platform/profile.h"

@@ -2,7 +2,7 @@
 
 #include "host/machine_start.h"
 #include "host/program.h"
-#include "host/settings.h"
+#include "platform/settings_file.h"
 
 int WinMain(const platform::Instance* instance, const platform::Instance*, const char*, int) {
     instance_handle = instance;

@@ -1,6 +1,6 @@
 #include "host/worker_threads.h"
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "host/monitor.h"
 #include "host/rti.h"
 #include "machine/mc68k.h"

@@ -3,8 +3,8 @@
 
 #include "executor/form_table.h"
 #include "executor/listing.h"
-#include "host/console.h"
-#include "host/settings.h"
+#include "platform/console.h"
+#include "platform/settings_file.h"
 #include "machine/memory.h"
 #include "platform/process.h"
 #include "platform/profile.h"

@@ -1,6 +1,6 @@
 // Interrupt acceptance: NMI, then MFP (level 6), SCC (5), the DMAC and disk
 // group (3) and the rest (1), each against the interrupt mask of SR.
-#include "host/console.h"
+#include "platform/console.h"
 #include "machine/mc68k.h"
 
 namespace {
@@ -28,6 +28,12 @@ constexpr const char* messages[0x6D - 0x40] = {
 int highest_bit(unsigned bits) { return 31 - __builtin_clz(bits); }
 
 }  // namespace
+
+// Whether any request bit that selects an interrupt is set (io bits 13-15
+// select none).
+bool MC68K::interrupt_requested() const {
+    return (nmi_pending & 1) || mfp_pending || scc_pending || (io_pending & 0x1FFF);
+}
 
 bool MC68K::accept_interrupt() {
     uint32_t vector;

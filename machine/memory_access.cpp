@@ -6,7 +6,7 @@
 // addresses, each under the byte rules (next page, ROM drop, device decode,
 // unmapped line). An access whose first page is absent goes to the device
 // decode whole and, when no block takes it, prints one line of its width.
-#include "host/console.h"
+#include "platform/console.h"
 #include "machine/device_decode.h"
 #include "machine/memory.h"
 

@@ -2,7 +2,7 @@
 // mapped page table entries and the save of a range of one page.
 #include <cstdio>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "machine/memory.h"
 
 namespace {

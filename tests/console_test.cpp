@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <string>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "tests/support/console_capture.h"
 
 namespace {

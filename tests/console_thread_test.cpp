@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "tests/support/console_capture.h"
 
 // Writers print whole lines while another thread keeps switching the output

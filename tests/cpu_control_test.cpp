@@ -1,7 +1,7 @@
 // CPU control: the invalid-code entry, set-up and reset, the register dump.
 #include <cstdio>
 
-#include "host/settings.h"
+#include "platform/settings_file.h"
 #include "tests/cpu_fixture.h"
 
 namespace {

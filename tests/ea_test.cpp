@@ -4,6 +4,23 @@
 
 namespace {
 
+// The address that the decoder forms for a memory mode given at run time.
+template <class S>
+uint32_t address_of(Decoder& in, Mode mode, unsigned reg) {
+    switch (mode) {
+    case Mode::ind: return in.ea<S, Mode::ind>(reg).address();
+    case Mode::postinc: return in.ea<S, Mode::postinc>(reg).address();
+    case Mode::predec: return in.ea<S, Mode::predec>(reg).address();
+    case Mode::disp: return in.ea<S, Mode::disp>(reg).address();
+    case Mode::index: return in.ea<S, Mode::index>(reg).address();
+    case Mode::abs_w: return in.ea<S, Mode::abs_w>(reg).address();
+    case Mode::abs_l: return in.ea<S, Mode::abs_l>(reg).address();
+    case Mode::pc_disp: return in.ea<S, Mode::pc_disp>(reg).address();
+    case Mode::pc_index: return in.ea<S, Mode::pc_index>(reg).address();
+    default: ADD_FAILURE() << "not a memory mode"; return 0;
+    }
+}
+
 class Addressing : public CpuTest {
 protected:
     void SetUp() override {
@@ -30,9 +47,10 @@ TEST_F(Addressing, StepsOfPostincrementAndPredecrementKeepA7Even) {
     for (const Case& c : cases) {
         mc68k.A(c.reg) = 0x1000;
         Decoder in(mc68k);
-        uint32_t address = c.bytes == 1   ? in.ea<Byte>(c.mode, c.reg).address()
-                           : c.bytes == 2 ? in.ea<Word>(c.mode, c.reg).address()
-                                          : in.ea<Long>(c.mode, c.reg).address();
+        Mode mode = mode_of(c.mode, c.reg);
+        uint32_t address = c.bytes == 1   ? address_of<Byte>(in, mode, c.reg)
+                           : c.bytes == 2 ? address_of<Word>(in, mode, c.reg)
+                                          : address_of<Long>(in, mode, c.reg);
         EXPECT_EQ(address, c.address) << c.mode << " " << c.reg << " " << c.bytes;
         EXPECT_EQ(mc68k.A(c.reg), c.after) << c.mode << " " << c.reg << " " << c.bytes;
         EXPECT_EQ(in.next(), 0x2002u);
@@ -62,9 +80,7 @@ TEST_F(Addressing, AddressesFromExtensionWords) {
     for (const Case& c : cases) {
         put_words(0x2002, {c.extension[0], c.extension[1]});
         Decoder in(mc68k);
-        Operand<Word> operand = in.ea<Word>(c.mode, c.reg);
-        EXPECT_TRUE(operand.in_memory());
-        EXPECT_EQ(operand.address(), c.address) << c.mode << " " << c.reg;
+        EXPECT_EQ(address_of<Word>(in, mode_of(c.mode, c.reg), c.reg), c.address) << c.mode << " " << c.reg;
         EXPECT_EQ(in.next(), c.next) << c.mode << " " << c.reg;
     }
 
@@ -72,7 +88,7 @@ TEST_F(Addressing, AddressesFromExtensionWords) {
     put_words(0x2002, {0x0001, 0x0010});
     Decoder in(mc68k);
     in.word();
-    EXPECT_EQ(in.ea<Byte>(7, 2).address(), 0x2014u);
+    EXPECT_EQ((in.ea<Byte, Mode::pc_disp>(0).address()), 0x2014u);
     in.advance_pc();
     EXPECT_EQ(mc68k.PC, 0x2006u);
 }
@@ -80,37 +96,37 @@ TEST_F(Addressing, AddressesFromExtensionWords) {
 TEST_F(Addressing, ImmediatesBySize) {
     put_words(0x2002, {0x12AB, 0xCDEF, 0x0123});
     Decoder in(mc68k);
-    EXPECT_EQ(in.ea<Byte>(7, 4).read(), 0xABu);
+    EXPECT_EQ((in.ea<Byte, Mode::imm>(4).read()), 0xABu);
     EXPECT_EQ(in.next(), 0x2004u);
-    EXPECT_EQ(in.ea<Long>(7, 4).read(), 0xCDEF0123u);
+    EXPECT_EQ((in.ea<Long, Mode::imm>(4).read()), 0xCDEF0123u);
     EXPECT_EQ(in.next(), 0x2008u);
 }
 
 TEST_F(Addressing, RegisterWritesKeepOrExtend) {
     mc68k.D(0) = 0x12345678;
     Decoder in(mc68k);
-    in.ea<Byte>(0, 0).write(0x1FF);
+    in.ea<Byte, Mode::dn>(0).write(0x1FF);
     EXPECT_EQ(mc68k.D(0), 0x123456FFu);
-    in.ea<Word>(0, 0).write(0xABCD);
+    in.ea<Word, Mode::dn>(0).write(0xABCD);
     EXPECT_EQ(mc68k.D(0), 0x1234ABCDu);
-    in.ea<Long>(0, 0).write(1);
+    in.ea<Long, Mode::dn>(0).write(1);
     EXPECT_EQ(mc68k.D(0), 1u);
 
     mc68k.A(3) = 0x12345678;
-    EXPECT_EQ(in.ea<Word>(1, 3).read(), 0x5678u);
-    in.ea<Word>(1, 3).write(0x8000);
+    EXPECT_EQ((in.ea<Word, Mode::an>(3).read()), 0x5678u);
+    in.ea<Word, Mode::an>(3).write(0x8000);
     EXPECT_EQ(mc68k.A(3), 0xFFFF8000u);
     // Index register 15 is the active stack pointer.
     mc68k.A(7) = 0x40;
     put_words(0x2002, {0xF800});
-    EXPECT_EQ(in.ea<Word>(6, 3).address(), 0xFFFF8000u + 0x40);
+    EXPECT_EQ((in.ea<Word, Mode::index>(3).address()), 0xFFFF8000u + 0x40);
 }
 
 TEST_F(Addressing, ReadModifyWriteUsesOneAddressAndOneStep) {
     mc68k.A(2) = 0x3001;  // odd: no alignment test
     put_words(0x3000, {0x0012, 0x3400});
     Decoder in(mc68k);
-    Operand<Word> operand = in.ea<Word>(3, 2);
+    auto operand = in.ea<Word, Mode::postinc>(2);
     operand.write(operand.read() + 1);
     EXPECT_EQ(memory.read_word(0x3001), 0x1235);
     EXPECT_EQ(mc68k.A(2), 0x3003u);

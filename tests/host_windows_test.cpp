@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/program.h"
-#include "host/settings.h"
+#include "platform/settings_file.h"
 #include "platform/graphics.h"
 #include "platform/windows_headless.h"
 #include "resources/program_resources.h"

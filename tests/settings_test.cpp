@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "host/settings.h"
+#include "platform/settings_file.h"
 #include "platform/profile.h"
 #include "tests/support/console_capture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "host/settings.h"
+#include "platform/settings_file.h"
 #include "host/sram.h"
 #include "machine/memory.h"
 #include "platform/profile.h"

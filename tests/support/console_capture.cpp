@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/console.h"
-#include "host/settings.h"
+#include "platform/console.h"
+#include "platform/settings_file.h"
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pexul-test-XXXXXX").string();

@@ -1,4 +1,4 @@
-#include "host/settings.h"
+#include "platform/settings_file.h"
 
 #include <cstdio>
 #include <cstring>

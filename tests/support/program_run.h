@@ -54,7 +54,7 @@ public:
     // Ends the input, as at the end of a piped script, and waits up to 30 s
     // for the program to end; kills it after that. The exit code, or -1.
     int finish();
-    // The same wait with the input left as it is.
+    // The same wait with the input left open, for a program ended otherwise.
     int wait_for_exit();
     void signal(int number);
     pid_t pid() const { return child_; }

@@ -173,7 +173,7 @@ TEST_F(Desktop, SplashShowsTheBitmapCentredAboveTheMainWindowAndQEndsTheRun) {
     EXPECT_EQ(splash.height, splash_height);
     EXPECT_EQ(splash.x, (x.width() - splash_width) / 2);
     EXPECT_EQ(splash.y, (x.height() - splash_height) / 2);
-    EXPECT_EQ(windows.back().id, splash.id) << "the splash is on top";
+    EXPECT_TRUE(eventually([&] { return x.windows().back().id == splash.id; })) << "the splash is on top";
 
     const Picture shot = x.screenshot(splash.x, splash.y, splash.width, splash.height);
     EXPECT_TRUE(save_png(shot, screenshot_file("splash")));

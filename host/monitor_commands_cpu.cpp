@@ -18,7 +18,7 @@ void set_breakpoint(Monitor& monitor) {
             console.print("break point list size is over\n");
             return;
         }
-        SharedField<uint32_t>& slot = mc68k.breakpoints[monitor.small_number];
+        WatchedField<uint32_t>& slot = mc68k.breakpoints[monitor.small_number];
         if (slot == address) {
             console.print("already exists break point\n");
             return;

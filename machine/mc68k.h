@@ -2,17 +2,24 @@
 // requests, run state and breakpoints. One global instance, zeroed at start.
 //
 // Threads. The CPU thread runs run(); the monitor thread reads and writes the
-// fields while it runs, each whole, without a lock:
+// fields while it runs, each whole, without a lock. The run loop's steps test
+// one word, the CPU's attention word (machine/attention.h), and run the rest
+// of their tests only when it is raised or when the fields say a step needs
+// them (tracing, auto dump, breakpoints, a pending interrupt, the delay):
 // - step_count: the monitor sets it only through set_step_count(), which
-//   leaves the count in a request slot as well; the run loop takes the slot at
-//   each test of the count (one plain atomic load per step while it is empty),
-//   so a store made while the CPU thread counts down is never lost. The run
-//   loop counts in its own copy and only stores step_count, so a count is
-//   applied once, from the slot, never also from the field.
-// - VSR: either thread changes bits only with VSR.fetch_or / fetch_and /
-//   fetch_xor (never `VSR |= bit`, which is a separate load and store).
-//   Start a run with set_step_count(n), then VSR.fetch_or(vsr::cpu_active).
-// - Registers, SR, breakpoints: plain stores; seen at the run loop's next read.
+//   posts the count on the attention word as well; the run loop takes it at
+//   its next step, so a store made while the CPU thread counts down is never
+//   lost. The run loop counts in its own copy and stores step_count when a
+//   stretch of steps ends, so a count is applied once, from the word, never
+//   also from the field.
+// - VSR, the interrupt requests, breakpoints: watched fields; every store
+//   raises the attention word, so a change is seen at the next step. Either
+//   thread changes VSR bits only with VSR.fetch_or / fetch_and / fetch_xor
+//   (never `VSR |= bit`, which is a separate load and store). Start a run
+//   with set_step_count(n), then VSR.fetch_or(vsr::cpu_active).
+// - interrupt_delay: the CPU thread's own while it runs (others write it only
+//   before a run).
+// - Registers, SR: plain stores; seen at the run loop's next read.
 // - request_stop() ends run() at the next step, or within 10 ms while it
 //   waits (host shutdown, tests).
 #pragma once
@@ -20,7 +27,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "machine/breakpoint_filter.h"
 #include "machine/shared_field.h"
+#include "machine/watched_field.h"
 
 // VSR bits: the emulator control word.
 namespace vsr {
@@ -56,17 +65,17 @@ public:
     SharedField<uint32_t> SSP;
     SharedField<uint32_t> PC;
     SharedField<uint16_t> SR;
-    SharedField<uint16_t> VSR;
-    SharedField<uint32_t> nmi_pending;
-    SharedField<uint16_t> mfp_pending;
-    SharedField<uint16_t> scc_pending;
-    SharedField<uint16_t> io_pending;
+    WatchedField<uint16_t> VSR;
+    WatchedField<uint32_t> nmi_pending;
+    WatchedField<uint16_t> mfp_pending;
+    WatchedField<uint16_t> scc_pending;
+    WatchedField<uint16_t> io_pending;
     SharedField<uint32_t> interrupt_delay;
     SharedField<uint32_t> interrupt_delay_step;
     SharedField<uint32_t> step_count;
     SharedField<uint32_t> disassembly_address;
     SharedField<uint32_t> previous_sr;
-    SharedField<uint32_t> breakpoints[breakpoint_slots];
+    WatchedField<uint32_t> breakpoints[breakpoint_slots];
 
     SharedField<uint32_t>& D(int n) { return reg[n]; }
     SharedField<uint32_t>& A(int n) { return reg[8 + n]; }
@@ -120,23 +129,28 @@ public:
 
 private:
     bool accept_interrupt();
+    bool interrupt_requested() const;
     bool wait_for_run();
     bool end_run();
-    bool take_requests();
-    bool breakpoint_hit();
+    bool take_attention();
+    void note_changes();
+    bool needs_checked_steps(uint16_t control) const;
+    template <bool watch_breakpoints>
+    bool fast_steps();
+    bool checked_step();
+    bool breakpoint_hit() const;
+    bool break_run();
     // The CPU thread's own count changes: its copy and step_count together.
     void set_run_count(uint32_t count) {
         run_count_ = count;
         step_count = count;
     }
 
-    // Requests to the run loop: a new step count (count_request | count) and
-    // the stop (stop_request). Empty in the common case.
-    static constexpr uint64_t count_request = uint64_t{1} << 32;
-    static constexpr uint64_t stop_request = uint64_t{1} << 33;
-    // On a cache line of their own: the count stored every step, on the line
-    // of the breakpoints that the next step scans, costs that scan half again.
-    alignas(64) std::atomic<uint64_t> requests_;
+    // What the steps must test, derived from the fields by the CPU thread
+    // whenever the attention word says they changed.
+    bool checked_steps_ = false;  // every test: trace, dump, interrupts, delay
+    bool breakpoints_on_ = false;  // Break Point on and a slot set
+    BreakpointFilter breakpoint_filter_;
     uint32_t run_count_ = 0;  // CPU thread only
 };
 

@@ -29,6 +29,12 @@ int highest_bit(unsigned bits) { return 31 - __builtin_clz(bits); }
 
 }  // namespace
 
+// Whether any request bit that selects an interrupt is set (io bits 13-15
+// select none).
+bool MC68K::interrupt_requested() const {
+    return (nmi_pending & 1) || mfp_pending || scc_pending || (io_pending & 0x1FFF);
+}
+
 bool MC68K::accept_interrupt() {
     uint32_t vector;
     unsigned level;

@@ -1,7 +1,16 @@
 // The CPU thread's run loop.
-#include "platform/console.h"
+//
+// A step that needs nothing unusual is fetch, call and count, with one test
+// of the attention word; the fields that make a step unusual are watched
+// (machine/watched_field.h), so a change to any of them raises that word and
+// the loop derives afresh what the steps must test. A step with a test to
+// make (trace, auto dump, a pending interrupt or a running delay, or a PC
+// that the breakpoint filter holds) runs checked: the steps as the run loop
+// is specified, one by one.
+#include "executor/form_table.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
+#include "platform/console.h"
 #include "platform/process.h"
 
 namespace {
@@ -24,33 +33,67 @@ bool MC68K::wait_for_run() {
         // the bit (registers, memory) is seen from here on.
         if (VSR.fetch_or(0) & vsr::cpu_active) return true;
         for (unsigned waited = 0; waited < poll_ms; waited += slice_ms) {
-            if (requests_.load(std::memory_order_relaxed) & stop_request) {
-                requests_.fetch_and(~stop_request);
-                return false;
-            }
+            if (cpu_attention.take_stop()) return false;
             platform::sleep_ms(slice_ms);
         }
     }
 }
 
 bool MC68K::run_steps() {
+    note_changes();  // fields stored before the run without a raise (interrupt_delay)
+    bool check_next = false;
     for (;;) {
-        if (requests_.load(std::memory_order_relaxed) && take_requests()) return false;
+        if (cpu_attention.peek() && take_attention()) return false;
         if (run_count_ == 0) {
             if (end_run()) return true;
             continue;
         }
-        if ((VSR & vsr::break_point) && breakpoint_hit()) {
-            set_run_count(0);
-            bool ended = end_run();
-            console.print("M68K>Break=%08lX\n", static_cast<unsigned long>(PC.load()));
-            if (ended) return true;
+        if (checked_steps_ || check_next) {
+            check_next = false;
+            if (!checked_step() && break_run()) return true;
             continue;
         }
-        execute(memory.read_word(PC & 0x00FFFFFF));
-        if (VSR & vsr::auto_display_register) dump_registers();
-        set_run_count(run_count_ - 1);
+        check_next = breakpoints_on_ ? !fast_steps<true>() : !fast_steps<false>();
     }
+}
+
+// Steps while the attention word stays 0 and the count lasts. With
+// breakpoints on, a PC that the filter holds ends the stretch before its
+// step (result false): that step runs checked.
+template <bool watch_breakpoints>
+bool MC68K::fast_steps() {
+    do {
+        uint32_t pc = PC;
+        if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) {
+            step_count = run_count_;
+            return false;
+        }
+        uint16_t opcode = memory.read_word(pc & 0x00FFFFFF);
+        form_table.handler(opcode)(*this, opcode);
+    } while (--run_count_ != 0 && cpu_attention.peek() == 0);
+    step_count = run_count_;
+    return true;
+}
+
+// One step with every test, in order: the breakpoint scan, the fetch, the
+// executor (interrupt check, trace, handler), the dump, the count. False on
+// a breakpoint hit, before anything is executed.
+bool MC68K::checked_step() {
+    if ((VSR & vsr::break_point) && breakpoint_hit()) return false;
+    execute(memory.read_word(PC & 0x00FFFFFF));
+    if (VSR & vsr::auto_display_register) dump_registers();
+    set_run_count(run_count_ - 1);
+    checked_steps_ = needs_checked_steps(VSR);  // the delay may have run out
+    return true;
+}
+
+// Ends the run at a breakpoint; false when a count posted meanwhile starts
+// the next run at once (see end_run).
+bool MC68K::break_run() {
+    set_run_count(0);
+    bool ended = end_run();
+    console.print("M68K>Break=%08lX\n", static_cast<unsigned long>(PC.load()));
+    return ended;
 }
 
 // Clears CPU Active; false when a count posted meanwhile starts the next run
@@ -58,22 +101,41 @@ bool MC68K::run_steps() {
 // found here may have had its set undone by the clear: it is run, not lost.
 bool MC68K::end_run() {
     VSR.fetch_and(static_cast<uint16_t>(~vsr::cpu_active));
-    if (!(requests_.load(std::memory_order_acquire) & count_request)) return true;
+    if (!cpu_attention.count_posted()) return true;
     VSR.fetch_or(vsr::cpu_active);
     return false;
 }
 
-// Applies a new step count; true when a stop is requested.
-bool MC68K::take_requests() {
-    uint64_t taken = requests_.exchange(0);
-    if (taken & count_request) set_run_count(static_cast<uint32_t>(taken));
-    return (taken & stop_request) != 0;
+// Applies what was raised: a new step count, changed fields; true when a
+// stop is requested.
+bool MC68K::take_attention() {
+    uint64_t taken = cpu_attention.take();
+    if (taken & Attention::count_request) set_run_count(static_cast<uint32_t>(taken & Attention::count_bits));
+    if (taken & Attention::changed) note_changes();
+    return (taken & Attention::stop_request) != 0;
 }
 
-bool MC68K::breakpoint_hit() {
+// Derives what the steps must test from the fields.
+void MC68K::note_changes() {
+    uint16_t control = VSR;
+    breakpoint_filter_.rebuild(breakpoints);
+    breakpoints_on_ = (control & vsr::break_point) && !breakpoint_filter_.empty();
+    checked_steps_ = needs_checked_steps(control);
+}
+
+// Tracing, the auto dump, a running interrupt delay or a request that the
+// interrupt logic may accept: otherwise check_interrupts() would change
+// nothing and return false, and the step needs no test but the breakpoints.
+bool MC68K::needs_checked_steps(uint16_t control) const {
+    if (control & (vsr::display_code | vsr::auto_display_register)) return true;
+    if (interrupt_delay != 0) return true;
+    return (control & vsr::interrupt_accept) && interrupt_requested();
+}
+
+bool MC68K::breakpoint_hit() const {
     uint32_t pc = PC;
-    if (pc == 0) return false;  // only free slots hold 0
-    for (const SharedField<uint32_t>& slot : breakpoints) {
+    if (pc == 0 || !breakpoint_filter_.may_hold(pc)) return false;  // only free slots hold 0
+    for (const WatchedField<uint32_t>& slot : breakpoints) {
         if (slot == pc) return true;
     }
     return false;
@@ -81,9 +143,7 @@ bool MC68K::breakpoint_hit() {
 
 void MC68K::set_step_count(uint32_t count) {
     step_count = count;
-    uint64_t old = requests_.load();
-    while (!requests_.compare_exchange_weak(old, (old & stop_request) | count_request | count)) {
-    }
+    cpu_attention.post_count(count);
 }
 
-void MC68K::request_stop() { requests_.fetch_or(stop_request); }
+void MC68K::request_stop() { cpu_attention.raise(Attention::stop_request); }

@@ -88,7 +88,7 @@ TEST_F(MemoryMap, UnmappedAccessesPrintTheirLineAndReadAllOnes) {
         {2, false, 0xAB400003, 0xFFFF, "\t<DEVICE>\tR2\tAB400003\n"},
         {4, false, 0x00400010, 0xFFFFFFFF, "\t<DEVICE>\tR4\t00400010\n"},
         {1, true, 0x00400010, 0x5A, "\t<DEVICE>\tW1\t00400010\t5A\n"},
-        {1, true, 0x00E80000, 0x05, "\t<DEVICE>\tW1\t00E80000\t05\n"},
+        {1, true, 0x00E80030, 0x05, "\t<DEVICE>\tW1\t00E80030\t05\n"},
         {2, true, 0x01400000, 0x00EF, "\t<DEVICE>\tW2\t01400000\t00EF\n"},
         {4, true, 0xFFEFFFFE, 0x0000BEEF, "\t<DEVICE>\tW4\tFFEFFFFE\t0000BEEF\n"},
     };

@@ -1,0 +1,230 @@
+// The DMA controller: registers, the start bit, the three transfers, the
+// chain bound and the configuration error.
+#include <string>
+
+#include "tests/device_fixture.h"
+
+namespace {
+
+constexpr uint32_t dmac_base = 0xE84000;
+// Channel 0's registers.
+constexpr uint32_t csr = dmac_base + 0x00, cer = dmac_base + 0x01, ocr = dmac_base + 0x05,
+                   scr = dmac_base + 0x06, ccr = dmac_base + 0x07, mtc = dmac_base + 0x0A,
+                   mar = dmac_base + 0x0C, dar = dmac_base + 0x14, btc = dmac_base + 0x1A,
+                   bar = dmac_base + 0x1C;
+
+const std::string channel_0_lines = "\tDMAC\tChannel #0 Active.\n\tDMAC\tOperation #0 completed.\n";
+
+class Dmac : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        for (uint16_t page : {0x01, 0x02, 0x03}) ASSERT_EQ(memory.alloc_page(page), 1);
+        for (uint32_t i = 0; i < 0x200; ++i) memory.write_byte(0x010000 + i, static_cast<uint8_t>(i * 7 + 1));
+    }
+
+    static uint8_t source_byte(uint32_t i) { return static_cast<uint8_t>(i * 7 + 1); }
+
+    // True when `count` bytes at `to` hold the source bytes from offset `from`.
+    static bool holds_source(uint32_t to, uint32_t from, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (memory.read_byte(to + i) != source_byte(from + i)) return false;
+        return true;
+    }
+
+    static void start_channel_0() { memory.write_byte(ccr, 0x80); }
+
+    static void put_link(uint32_t at, uint32_t address, uint16_t units, uint32_t next) {
+        memory.write_long(at, address);
+        memory.write_word(at + 4, units);
+        memory.write_long(at + 6, next);
+    }
+};
+
+struct NormalCase {
+    const char* name;
+    uint8_t ocr, scr;  // OCR without DIR
+    uint16_t mtc;
+    uint32_t bytes;  // moved
+    int32_t mar_change, dar_change;
+};
+
+TEST_F(Dmac, NormalTransfersInEachDirectionAndSize) {
+    // The source is $010000 and the destination $020000: DIR 0 copies from
+    // MAR to DAR, DIR 1 from DAR to MAR.
+    const NormalCase cases[] = {
+        {"bytes, both count up", 0x00, 0x05, 16, 16, 16, 16},
+        {"bytes, neither counts", 0x00, 0x00, 16, 16, 0, 0},
+        {"words", 0x10, 0x05, 8, 16, 16, 16},
+        {"long words", 0x20, 0x05, 4, 16, 16, 16},
+        {"size 11 is bytes", 0x30, 0x05, 5, 5, 5, 5},
+        {"both count down", 0x20, 0x0A, 2, 8, -8, -8},
+        {"both count bits set: unchanged", 0x00, 0x0F, 3, 3, 0, 0},
+        {"DAR counts, MAR not", 0x10, 0x01, 2, 4, 0, 4},
+        {"MTC 0 moves nothing", 0x00, 0x05, 0, 0, 0, 0},
+    };
+    for (const NormalCase& c : cases) {
+        for (bool device_to_memory : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (device_to_memory ? ", DIR 1" : ", DIR 0"));
+            const uint32_t mar_start = device_to_memory ? 0x020000 : 0x010000;
+            const uint32_t dar_start = device_to_memory ? 0x010000 : 0x020000;
+            for (uint32_t i = 0; i < 0x40; ++i) memory.write_byte(0x020000 + i, 0);
+            memory.write_byte(ocr, static_cast<uint8_t>(c.ocr | (device_to_memory ? 0x80 : 0x00)));
+            memory.write_byte(scr, c.scr);
+            memory.write_word(mtc, c.mtc);
+            memory.write_long(mar, mar_start);
+            memory.write_long(dar, dar_start);
+            capture.clear();
+            start_channel_0();
+            EXPECT_EQ(capture.text(), channel_0_lines);
+            EXPECT_TRUE(holds_source(0x020000, 0, c.bytes));
+            EXPECT_EQ(memory.read_byte(0x020000 + c.bytes), 0) << "no byte beyond the count";
+            EXPECT_EQ(memory.read_long(mar), mar_start + c.mar_change);
+            EXPECT_EQ(memory.read_long(dar), dar_start + c.dar_change);
+            EXPECT_EQ(memory.read_word(mtc), 0);
+            EXPECT_EQ(memory.read_byte(csr), 0xE0);
+            EXPECT_EQ(memory.read_byte(cer), 0x00);
+            EXPECT_EQ(memory.read_byte(ccr), 0x00);
+        }
+    }
+}
+
+TEST_F(Dmac, LogLinesComeBeforeTheChannelLinesAndOnlyWithTheSwitch) {
+    memory.write_word(mtc, 1);
+    memory.write_long(mar, 0x010000);
+    memory.write_long(dar, 0x020000);
+    log_on();
+    capture.clear();
+    start_channel_0();
+    EXPECT_EQ(capture.text(), "\tDMAC\tW1\t4007 < 80\n" + channel_0_lines);
+}
+
+TEST_F(Dmac, ArrayChainMovesEachEntryToTheCurrentDar) {
+    memory.write_long(0x030000, 0x010000);
+    memory.write_word(0x030004, 4);
+    memory.write_long(0x030006, 0x010100);
+    memory.write_word(0x03000A, 3);
+    for (uint8_t sequence : {0x01, 0x00}) {
+        SCOPED_TRACE(sequence);
+        for (uint32_t i = 0; i < 0x10; ++i) memory.write_byte(0x020000 + i, 0);
+        memory.write_byte(ocr, 0x08);
+        memory.write_byte(scr, sequence);
+        memory.write_word(btc, 2);
+        memory.write_long(bar, 0x030000);
+        memory.write_long(dar, 0x020000);
+        capture.clear();
+        start_channel_0();
+        EXPECT_EQ(capture.text(), channel_0_lines);
+        EXPECT_EQ(memory.read_word(btc), 0);
+        if (sequence == 0x01) {  // consecutive entries continue where the last ended
+            EXPECT_TRUE(holds_source(0x020000, 0, 4));
+            EXPECT_TRUE(holds_source(0x020004, 0x100, 3));
+            EXPECT_EQ(memory.read_long(dar), 0x020007u);
+        } else {  // every entry starts at the same DAR
+            EXPECT_TRUE(holds_source(0x020000, 0x100, 3));
+            EXPECT_EQ(memory.read_byte(0x020003), source_byte(3));
+            EXPECT_EQ(memory.read_long(dar), 0x020000u);
+        }
+    }
+}
+
+TEST_F(Dmac, LinkedArrayChainFollowsTheLinksToZero) {
+    put_link(0x030000, 0x010000, 2, 0x030100);
+    put_link(0x030100, 0x010100, 3, 0);
+    memory.write_byte(ocr, 0x1C);  // words, linked array
+    memory.write_byte(scr, 0x01);
+    memory.write_word(btc, 0x1234);
+    memory.write_long(bar, 0x030000);
+    memory.write_long(dar, 0x020000);
+    start_channel_0();
+    EXPECT_EQ(capture.text(), channel_0_lines);
+    EXPECT_TRUE(holds_source(0x020000, 0, 4));
+    EXPECT_TRUE(holds_source(0x020004, 0x100, 6));
+    EXPECT_EQ(memory.read_long(dar), 0x02000Au);
+    EXPECT_EQ(memory.read_word(btc), 0x1234) << "not used";
+    EXPECT_EQ(memory.read_byte(csr), 0xE0);
+}
+
+TEST_F(Dmac, ALinkChainWithoutEndIsCutAfterItsLimit) {
+    put_link(0x030000, 0x010000, 1, 0x030010);
+    put_link(0x030010, 0x010001, 1, 0x030000);  // back to the first entry
+    memory.write_byte(ocr, 0x0C);
+    memory.write_byte(scr, 0x01);
+    memory.write_long(bar, 0x030000);
+    memory.write_long(dar, 0x020000);
+    start_channel_0();
+    EXPECT_EQ(capture.text(),
+              "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 chain cut after 65536 links.\n"
+              "\tDMAC\tOperation #0 completed.\n");
+    EXPECT_EQ(memory.read_long(dar), 0x020000u + DMAC::link_limit);
+    EXPECT_EQ(memory.read_byte(csr), 0xE0);
+    EXPECT_EQ(memory.read_byte(cer), 0x00);
+}
+
+TEST_F(Dmac, ChainModeNotAllowedIsAnErrorThatStopsLaterChannels) {
+    memory.write_byte(ocr, 0x04);
+    memory.write_byte(csr, 0x00);
+    memory.write_word(dmac_base + 0xC6, 0x0080);  // channel 3: STR, stored by a word write
+    memory.write_word(dmac_base + 0x06, 0x0080);  // channel 0 likewise
+    EXPECT_EQ(capture.text(), "");
+    memory.write_byte(dmac_base + 0x30, 0x00);  // any byte write starts them
+    EXPECT_EQ(capture.text(), "\tDMAC\tChannel #0 Active.\n");
+    EXPECT_EQ(memory.read_byte(cer), 0x01);
+    EXPECT_EQ(memory.read_byte(csr) & 0x18, 0x10) << "ERR set, ACT clear";
+    EXPECT_EQ(memory.read_byte(ccr), 0x00);
+    EXPECT_EQ(memory.read_byte(dmac_base + 0xC7), 0x80) << "channel 3 not started";
+}
+
+TEST_F(Dmac, AStartBitWrittenByAWordTakesEffectAtTheNextByteWrite) {
+    memory.write_word(dmac_base + 0x8A, 2);  // channel 2: MTC 2, bytes, MAR, DAR
+    memory.write_long(dmac_base + 0x8C, 0x010000);
+    memory.write_long(dmac_base + 0x94, 0x020000);
+    memory.write_word(dmac_base + 0x86, 0x0580);  // SCR $05, CCR with STR
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(memory.read_word(0x020000), 0);
+    memory.write_byte(dmac_base + 0xFF, 0x00);
+    EXPECT_EQ(capture.text(), "\tDMAC\tChannel #2 Active.\n\tDMAC\tOperation #2 completed.\n");
+    EXPECT_TRUE(holds_source(0x020000, 0, 2));
+    EXPECT_EQ(memory.read_byte(dmac_base + 0x80), 0xE0);
+}
+
+TEST_F(Dmac, ATransferIntoTheBlockStoresWithoutStartingChannels) {
+    // Channel 0 writes $80 into its own CCR, then into channel 1's CCR.
+    memory.write_byte(0x010000, 0x80);
+    memory.write_byte(0x010001, 0x80);
+    memory.write_word(mtc, 1);
+    memory.write_long(mar, 0x010000);
+    memory.write_long(dar, ccr);
+    start_channel_0();
+    EXPECT_EQ(capture.text(), channel_0_lines);
+    EXPECT_EQ(memory.read_byte(ccr), 0x80) << "stored, started by the next byte write";
+
+    memory.write_byte(ccr, 0x00);
+    memory.write_word(mtc, 1);
+    memory.write_long(mar, 0x010001);
+    memory.write_long(dar, dmac_base + 0x47);
+    capture.clear();
+    start_channel_0();  // channel 1, started by the transfer's store, runs after it
+    EXPECT_EQ(capture.text(), channel_0_lines + "\tDMAC\tChannel #1 Active.\n\tDMAC\tOperation #1 completed.\n");
+}
+
+TEST_F(Dmac, MultiByteRegistersAreBigEndianAndWrapWithinTheBlock) {
+    memory.write_long(mar, 0x00123456);
+    EXPECT_EQ(memory.read_byte(dmac_base + 0x0C), 0x00);
+    EXPECT_EQ(memory.read_byte(dmac_base + 0x0D), 0x12);
+    EXPECT_EQ(memory.read_byte(dmac_base + 0x0E), 0x34);
+    EXPECT_EQ(memory.read_byte(dmac_base + 0x0F), 0x56);
+    memory.write_byte(csr, 0x12);
+    memory.write_byte(cer, 0x34);
+    EXPECT_EQ(memory.read_word(csr), 0x1234);
+    memory.write_long(dmac_base + 0xFE, 0xAABBCCDD);
+    EXPECT_EQ(dmac.bytes[0xFE], 0xAA);
+    EXPECT_EQ(dmac.bytes[0xFF], 0xBB);
+    EXPECT_EQ(dmac.bytes[0x00], 0xCC);
+    EXPECT_EQ(dmac.bytes[0x01], 0xDD);
+    EXPECT_EQ(memory.read_word(dmac_base + 0xFF), 0xBBCC);
+    EXPECT_EQ(memory.read_long(dmac_base + 0xFD), 0x00AABBCCu);
+    EXPECT_EQ(capture.text(), "");
+}
+
+}  // namespace

@@ -270,3 +270,14 @@ uint32_t shift(MC68K& cpu, uint32_t value, unsigned count) {
 }
 
 }  // namespace alu
+
+// ---- Bit instructions (line 0) ----
+namespace alu {
+
+// BTST, BCHG, BCLR, BSET: Z from the tested bit before any change; nothing
+// else changes.
+inline void test_bit(MC68K& cpu, uint32_t value, uint32_t bit) {
+    set_ccr(cpu, sr::z, value & bit ? 0 : sr::z);
+}
+
+}  // namespace alu

@@ -1,6 +1,8 @@
 #include "executor/families.h"
 
 void add_family_forms(FormTable& table) {
+    add_line0_immediate_forms(table);
+    add_line0_bit_forms(table);
     add_line1_3_forms(table);
     add_line4_control_forms(table);
     add_line4_single_forms(table);

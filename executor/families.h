@@ -7,6 +7,8 @@ class FormTable;
 
 void add_family_forms(FormTable& table);
 
+void add_line0_immediate_forms(FormTable& table);
+void add_line0_bit_forms(FormTable& table);
 void add_line1_3_forms(FormTable& table);
 void add_line4_control_forms(FormTable& table);
 void add_line4_single_forms(FormTable& table);

@@ -145,10 +145,7 @@ TEST_F(AddSubCmp, AddressingStepsAndLengths) {
 
 TEST_F(AddSubCmp, InvalidEncodings) {
     // SUB.B An,Dn, ADD.B to d16(PC), CMPA.L with mode 7 register 5, SUB.W to #imm, ADD.L from mode 7 register 7.
-    for (uint16_t opcode : {0x9008, 0xD13A, 0xB1FD, 0x917C, 0xD0BF, 0xB00F}) {
-        run({.name = "invalid", .words = {opcode}, .before = {{A0, 0x3000}, {D0, 0x12}}, .sr = 0x2715,
-             .pc_after = 0x1002, .listing = "General Invalid Code\n", .ends_run = true});
-    }
+    run_invalid({0x9008, 0xD13A, 0xB1FD, 0x917C, 0xD0BF, 0xB00F});
 }
 
 }  // namespace

@@ -6,7 +6,6 @@ add_executable(disasm_tests
   ${CMAKE_CURRENT_LIST_DIR}/disasm_frame_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disasm_rows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disasm_walk_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/invalid_words_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/invalid_encodings.cpp
 )
 target_link_libraries(disasm_tests PRIVATE pexul_disasm pexul_test_support GTest::gtest_main)

@@ -103,7 +103,7 @@ TEST_F(DisassemblerTest, EveryOpcodeWordListsAsTheTraceListsIt) {
         if (!(CpuFields::of(mc68k) == before)) mismatch(opcode, "changed a CPU field");
         if (listed.substr(0, 9) != "00012340 " || listed.substr(9, 25) != column_of(opcode, form.length))
             mismatch(opcode, "address or words column: " + listed);
-        if (invalid_set_written_for(opcode >> 12) && form.invalid != named_invalid(opcode))
+        if (form.invalid != named_invalid(opcode))
             mismatch(opcode, form.invalid ? "invalid, but an instruction" : "an instruction, but named invalid");
         if (form.invalid) {
             ++question_marks[opcode >> 12];

@@ -7,8 +7,4 @@
 
 #include <cstdint>
 
-// True for an opcode word of `line` (bits 15-12) whose invalidity is
-// written out here; the walk compares only those lines.
-bool invalid_set_written_for(unsigned line);
-
 bool named_invalid(uint16_t opcode);

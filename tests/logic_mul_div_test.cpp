@@ -143,10 +143,7 @@ TEST_F(LogicMulDiv, Exchange) {
 
 TEST_F(LogicMulDiv, InvalidEncodings) {
     // SBCD, ABCD, OR.W Dn,Dn, AND.L Dn,Dn, MULU An, OR to d16(PC), EOR to #imm, DIVS mode 7 register 5.
-    for (uint16_t opcode : {0x8100, 0x8108, 0xC100, 0xC10F, 0x8140, 0x8188, 0xC180, 0xC0C8, 0x813A, 0xB17C, 0x81FD}) {
-        run({.name = "invalid", .words = {opcode}, .before = {{A0, 0x3000}, {D0, 0x12}}, .sr = 0x2715,
-             .pc_after = 0x1002, .listing = "General Invalid Code\n", .ends_run = true});
-    }
+    run_invalid({0x8100, 0x8108, 0xC100, 0xC10F, 0x8140, 0x8188, 0xC180, 0xC0C8, 0x813A, 0xB17C, 0x81FD});
 }
 
 }  // namespace

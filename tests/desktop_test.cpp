@@ -173,7 +173,8 @@ TEST_F(Desktop, SplashShowsTheBitmapCentredAboveTheMainWindowAndQEndsTheRun) {
     EXPECT_EQ(splash.height, splash_height);
     EXPECT_EQ(splash.x, (x.width() - splash_width) / 2);
     EXPECT_EQ(splash.y, (x.height() - splash_height) / 2);
-    EXPECT_EQ(windows.back().id, splash.id) << "the splash is on top";
+    EXPECT_EQ(x.frame_hints(splash.id).decorations, 0) << "no frame, no title bar";
+    EXPECT_TRUE(eventually([&] { return x.windows().back().id == splash.id; })) << "the splash is on top";
 
     const Picture shot = x.screenshot(splash.x, splash.y, splash.width, splash.height);
     EXPECT_TRUE(save_png(shot, screenshot_file("splash")));
@@ -205,6 +206,7 @@ TEST_F(Desktop, MainWindowMenuVersionBoxAndCloseBoxSavingTheSram) {
     const TopWindow main = *window_titled(version);
     EXPECT_TRUE(x.has_property(main.id, "_NET_WM_ICON")) << "the icon";
     EXPECT_TRUE(x.fixed_size(main.id)) << "no sizing border";
+    EXPECT_EQ(x.frame_hints(main.id).functions, 4 | 8 | 32) << "move, minimise and close only";
     ASSERT_NO_FATAL_FAILURE(release());
 
     Report seen = report();

@@ -120,8 +120,9 @@ bool FileReplacement::begin(const char* path) {
     if (fd_ >= 0) {
         if (exists) {
             ::fchmod(fd_, info.st_mode & 07777);
-            if (info.st_uid != ::geteuid() || info.st_gid != ::getegid())
+            if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
                 [[maybe_unused]] int kept = ::fchown(fd_, info.st_uid, info.st_gid);
+            }
         }
         return true;
     }

@@ -117,3 +117,168 @@ constexpr bool condition(uint16_t sr_value, unsigned cc) {
     default: return z || n != v;
     }
 }
+
+// ---- Multiply and divide (lines 8 and C) ----
+namespace alu {
+
+// MULU, MULS: the 32-bit product of two words; N and Z from it, V and C
+// cleared, X kept.
+inline uint32_t mulu(MC68K& cpu, uint32_t src, uint32_t dst) {
+    uint32_t product = clip<Word>(src) * clip<Word>(dst);
+    logical<Long>(cpu, product);
+    return product;
+}
+
+inline uint32_t muls(MC68K& cpu, uint32_t src, uint32_t dst) {
+    int32_t product = static_cast<int16_t>(src) * static_cast<int16_t>(dst);
+    logical<Long>(cpu, static_cast<uint32_t>(product));
+    return static_cast<uint32_t>(product);
+}
+
+// A division whose quotient does not fit a word leaves the dividend: V set,
+// N, Z and C cleared, X kept.
+inline uint32_t division_overflow(MC68K& cpu, uint32_t dividend) {
+    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, sr::v);
+    return dividend;
+}
+
+// The remainder in the high word, the quotient in the low word; N and Z from
+// the quotient word, V and C cleared.
+inline uint32_t quotient_and_remainder(MC68K& cpu, uint32_t quotient, uint32_t remainder) {
+    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<Word>(quotient));
+    return clip<Word>(remainder) << 16 | clip<Word>(quotient);
+}
+
+// DIVU: the 32-bit dividend by the unsigned word divisor, which is not 0.
+inline uint32_t divu(MC68K& cpu, uint32_t divisor, uint32_t dividend) {
+    uint32_t quotient = dividend / clip<Word>(divisor);
+    if (quotient > 0xFFFF) return division_overflow(cpu, dividend);
+    return quotient_and_remainder(cpu, quotient, dividend % clip<Word>(divisor));
+}
+
+// DIVS: signed, truncated towards zero, the remainder with the dividend's
+// sign. In 64 bits, so that $80000000 by -1 is an overflow, not a host fault.
+inline uint32_t divs(MC68K& cpu, uint32_t divisor, uint32_t dividend) {
+    int64_t n = static_cast<int32_t>(dividend);
+    int64_t d = static_cast<int16_t>(divisor);
+    int64_t quotient = n / d;
+    if (quotient < -32768 || quotient > 32767) return division_overflow(cpu, dividend);
+    return quotient_and_remainder(cpu, static_cast<uint32_t>(quotient), static_cast<uint32_t>(n % d));
+}
+
+}  // namespace alu
+
+// ---- Single-operand instructions, shifts and rotates (lines 4 and E) ----
+namespace alu {
+
+// NEG: 0 - d.
+template <class S>
+uint32_t neg(MC68K& cpu, uint32_t d) { return sub<S>(cpu, d, 0); }
+
+// NEGX: 0 - d - X.
+template <class S>
+uint32_t negx(MC68K& cpu, uint32_t d) { return subx<S>(cpu, d, 0); }
+
+// NOT: every bit inverted.
+template <class S>
+uint32_t invert(MC68K& cpu, uint32_t d) {
+    uint32_t result = clip<S>(~d);
+    logical<S>(cpu, result);
+    return result;
+}
+
+// CLR: 0, whatever the operand.
+template <class S>
+uint32_t clear(MC68K& cpu, uint32_t) {
+    logical<S>(cpu, 0);
+    return 0;
+}
+
+// TST: the flags of the operand, which stays.
+template <class S>
+uint32_t test(MC68K& cpu, uint32_t d) {
+    logical<S>(cpu, d);
+    return d;
+}
+
+// TAS: the flags of the byte, then its bit 7 set.
+inline uint32_t test_and_set(MC68K& cpu, uint32_t d) {
+    logical<Byte>(cpu, d);
+    return clip<Byte>(d | 0x80);
+}
+
+// The eight shifts and rotates; bit 0 is the direction (1 left), bits 2-1
+// the type as the opcode encodes both.
+enum class Shift : uint8_t { asr, asl, lsr, lsl, roxr, roxl, ror, rol };
+
+// The shifted or rotated operand and its flags, for `count` 0 to 63 (the
+// register form takes Dx AND 63). Each result equals `count` one-bit steps;
+// 64-bit arithmetic keeps every host shift below its width.
+template <class S, Shift op>
+uint32_t shift(MC68K& cpu, uint32_t value, unsigned count) {
+    constexpr unsigned n = 8 * S::bytes;
+    constexpr bool extended = op == Shift::roxl || op == Shift::roxr;
+    const uint64_t v = clip<S>(value);
+    const uint64_t x = cpu.SR & sr::x ? 1 : 0;
+    if (count == 0) {  // unchanged; C is X for ROXd, else cleared; X stays
+        set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(value) | (extended && x ? sr::c : 0));
+        return clip<S>(value);
+    }
+    uint64_t result;
+    bool carry;
+    bool overflow = false;
+    if constexpr (op == Shift::asl || op == Shift::lsl) {
+        result = v << count;
+        carry = count <= n && (v >> (n - count) & 1);
+        if constexpr (op == Shift::asl) {
+            // The msb changes at some step unless the top count + 1 bits are
+            // all equal; past the width every bit has been the msb, then 0.
+            if (count >= n) {
+                overflow = v != 0;
+            } else {
+                uint64_t top = ((uint64_t{1} << (count + 1)) - 1) << (n - 1 - count);
+                overflow = (v & top) != 0 && (v & top) != top;
+            }
+        }
+    } else if constexpr (op == Shift::lsr) {
+        result = v >> count;
+        carry = count <= n && (v >> (count - 1) & 1);
+    } else if constexpr (op == Shift::asr) {
+        const int64_t s = static_cast<int32_t>(sign_extend<S>(value));
+        result = static_cast<uint64_t>(s >> count);
+        carry = (s >> (count - 1)) & 1;
+    } else if constexpr (op == Shift::rol || op == Shift::ror) {
+        const unsigned e = count % n;
+        if (e == 0) result = v;
+        else if constexpr (op == Shift::rol) result = v << e | v >> (n - e);
+        else result = v >> e | v << (n - e);
+        carry = op == Shift::rol ? (result & 1) : (result >> (n - 1) & 1);
+    } else {
+        // X and the operand rotate together as one n + 1 bit value.
+        const uint64_t w = x << n | v;
+        const unsigned e = count % (n + 1);
+        uint64_t rotated = w;
+        if (e != 0 && op == Shift::roxl) rotated = w << e | w >> (n + 1 - e);
+        if (e != 0 && op == Shift::roxr) rotated = w >> e | w << (n + 1 - e);
+        result = rotated;
+        carry = rotated >> n & 1;
+    }
+    const uint32_t r = clip<S>(static_cast<uint32_t>(result));
+    const uint16_t flags = static_cast<uint16_t>(nz<S>(r) | (overflow ? sr::v : 0) | (carry ? sr::c : 0));
+    if constexpr (op == Shift::rol || op == Shift::ror) set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, flags);
+    else set_ccr(cpu, ccr_bits, static_cast<uint16_t>(flags | (carry ? sr::x : 0)));
+    return r;
+}
+
+}  // namespace alu
+
+// ---- Bit instructions (line 0) ----
+namespace alu {
+
+// BTST, BCHG, BCLR, BSET: Z from the tested bit before any change; nothing
+// else changes.
+inline void test_bit(MC68K& cpu, uint32_t value, uint32_t bit) {
+    set_ccr(cpu, sr::z, value & bit ? 0 : sr::z);
+}
+
+}  // namespace alu

@@ -19,6 +19,7 @@
 
 #include "executor/form_table.h"
 #include "executor/modes.h"
+#include "executor/size.h"
 
 namespace bind_detail {
 
@@ -47,4 +48,11 @@ Handler bind_modes(Mode first, Mode second) {
     static constexpr auto handlers =
         bind_detail::two_modes<Op>(std::make_index_sequence<mode_count * mode_count>{});
     return handlers[static_cast<int>(first) * mode_count + static_cast<int>(second)];
+}
+
+// One <ea> operand in each size of a size field: the binders of Op<Byte>,
+// Op<Word> and Op<Long>.
+template <template <class> class Op>
+constexpr std::array<Binder, 3> bind_sizes() {
+    return {bind_mode<Op<Byte>>, bind_mode<Op<Word>>, bind_mode<Op<Long>>};
 }

@@ -76,18 +76,16 @@ const QuickRows quick_rows[2] = {
      subq_address},
 };
 
-constexpr Size sizes[3] = {Size::byte, Size::word, Size::longword};
-
 }  // namespace
 
 void add_line5_forms(FormTable& t) {
     for (const QuickRows& rows : quick_rows) {
         for (unsigned s = 0; s < 3; ++s) {
             Picture picture = Picture("0101 qqqd ssmm myyy").with('d', rows.subtract).with('s', s);
-            t.add({.picture = picture, .mnemonic = rows.mnemonic, .size = sizes[s],
+            t.add({.picture = picture, .mnemonic = rows.mnemonic, .size = sizes_by_field[s],
                    .operands = {quick(), ea(modes::data_alterable)}, .bind = rows.by_size[s]});
             if (s == 0) continue;  // no byte operation on An
-            t.add({.picture = picture.with('m', 1), .mnemonic = rows.mnemonic, .size = sizes[s],
+            t.add({.picture = picture.with('m', 1), .mnemonic = rows.mnemonic, .size = sizes_by_field[s],
                    .operands = {quick(), ay()}, .handler = rows.address_register});
         }
     }

@@ -22,17 +22,18 @@ constexpr const char* words_formats[5] = {
 constexpr char user_state_mark[] = " <User State! TRAP!>";
 constexpr int max_values = max_operands * max_operand_arguments;
 
-// The register names of a MOVEM mask, highest bit first.
+// The register names of a MOVEM mask, highest bit first, with a "/" between
+// two names; an empty mask gives an empty list.
 void register_list(char* out, uint16_t mask, bool reversed) {
     static constexpr const char* names[16] = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7",
                                               "A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7"};
     char* p = out;
     for (int bit = 15; bit >= 0; --bit) {
         if (!(mask >> bit & 1)) continue;
+        if (p != out) *p++ = '/';
         const char* name = names[reversed ? 15 - bit : bit];
         *p++ = name[0];
         *p++ = name[1];
-        if (bit != 0) *p++ = '/';
     }
     *p = 0;
 }

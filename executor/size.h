@@ -40,6 +40,9 @@ constexpr uint32_t sign_extend(uint32_t value) {
 // The size of a table row, for its suffix and its immediate operands.
 enum class Size : uint8_t { none, byte, word, longword };
 
+// The sizes of the two-bit size field 00, 01 and 10.
+constexpr Size sizes_by_field[3] = {Size::byte, Size::word, Size::longword};
+
 constexpr int size_bytes(Size size) {
     return size == Size::byte ? 1 : size == Size::word ? 2 : size == Size::longword ? 4 : 0;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/desktop.h"
+
 namespace platform {
 
 struct Palette {
@@ -100,6 +102,7 @@ int draw_text(DeviceContext* context, const char* text, Rect rect, unsigned form
                                        context->text_colour,
                                        context->background_mode == BackgroundMode::transparent,
                                        height, cell});
+    if (desktop::here()) desktop::draw_text(*context->surface, context->surface->texts.back());
     return height;
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/graphics.h"
 #include "platform/thread_state.h"
 #include "platform/windows_headless.h"
@@ -19,7 +20,7 @@ namespace platform {
 
 namespace {
 
-constexpr Rect desktop = {0, 0, 1920, 1080};
+constexpr Rect headless_desktop = {0, 0, 1920, 1080};
 constexpr Rect default_window = {64, 64, 64 + 640, 64 + 480};
 constexpr Colour window_colour = rgb(255, 255, 255);
 
@@ -39,6 +40,7 @@ struct MessageQueue {
     bool quit = false;
     int quit_code = 0;
     unsigned paint_changes = 0;  // counts windows made invalid, to wake a waiting get
+    bool on_desktop = false;     // the desktop thread's: it waits in the desktop's events
 };
 
 struct ClassRecord {
@@ -57,6 +59,7 @@ struct WindowRecord {
     Menu* menu = nullptr;
     bool visible, invalid, topmost = false;
     std::shared_ptr<MessageQueue> queue;  // the owner thread's
+    bool on_desktop;                      // shown on the desktop
     Surface surface;
 };
 
@@ -87,18 +90,23 @@ Registry& registry() {
 thread_local std::shared_ptr<MessageQueue> this_thread_queue;
 
 const std::shared_ptr<MessageQueue>& own_queue() {
-    if (!this_thread_queue) this_thread_queue = std::make_shared<MessageQueue>();
+    if (!this_thread_queue) {
+        this_thread_queue = std::make_shared<MessageQueue>();
+        this_thread_queue->on_desktop = desktop::here();
+    }
     return this_thread_queue;
 }
 
-// Changes the queue under its lock, then wakes its thread.
+// Changes the queue under its lock, then wakes its thread; sent: a message
+// was sent to it.
 template <class Change>
-void change_queue(MessageQueue& queue, Change change) {
+void change_queue(MessageQueue& queue, Change change, bool sent = false) {
     {
         std::lock_guard<std::mutex> hold(queue.mutex);
         change(queue);
     }
     queue.wake.notify_all();
+    if (queue.on_desktop) desktop::wake(sent);
 }
 
 void note_invalid(MessageQueue& queue) {
@@ -118,6 +126,18 @@ WindowProcedure procedure_of(WindowHandle window) {
     std::lock_guard<std::mutex> hold(r.mutex);
     WindowRecord* record = r.find(window);
     return record != nullptr ? record->procedure : nullptr;
+}
+
+// The window is shown on the desktop and this is the desktop's thread, so
+// the desktop may be told of its changes.
+bool on_desktop(WindowHandle window) {
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> hold(r.mutex);
+        WindowRecord* record = r.find(window);
+        if (record == nullptr || !record->on_desktop) return false;
+    }
+    return desktop::here();
 }
 
 void handle_sent(const std::shared_ptr<SentMessage>& sent) {
@@ -143,16 +163,16 @@ WindowHandle invalid_window_of(const MessageQueue* queue) {
 enum class Take { message, quit, nothing };
 
 // Handles waiting sent messages, then takes the next message in queue order;
-// waits for one when asked to.
+// waits for one when asked to. On the desktop's thread the desktop's events
+// are run while there is none.
 Take take_message(Message* out, bool wait) {
     const std::shared_ptr<MessageQueue>& queue = own_queue();
     std::unique_lock<std::mutex> hold(queue->mutex);
+    bool events_run = false;
     for (;;) {
         if (!queue->sent.empty()) {
-            std::shared_ptr<SentMessage> sent = queue->sent.front();
-            queue->sent.pop_front();
             hold.unlock();
-            handle_sent(sent);
+            desktop::handle_sent_messages();
             hold.lock();
             continue;
         }
@@ -169,6 +189,13 @@ Take take_message(Message* out, bool wait) {
         if (WindowHandle window = invalid_window_of(queue.get())) {
             *out = {window, message::paint, 0, 0};
             return Take::message;
+        }
+        if (queue->on_desktop && (wait || !events_run)) {
+            hold.unlock();
+            desktop::run_events(wait);
+            hold.lock();
+            events_run = true;
+            continue;
         }
         if (!wait) return Take::nothing;
         unsigned seen = queue->paint_changes;
@@ -234,6 +261,7 @@ WindowHandle create_window(const WindowCreation& creation) {
         record->visible = (creation.style & window_style::visible) != 0;
         record->invalid = true;
         record->queue = queue;
+        record->on_desktop = queue->on_desktop;
         record->surface.width = std::max(width, 0);
         record->surface.height = std::max(height, 0);
         record->surface.pixels.assign(
@@ -248,6 +276,16 @@ WindowHandle create_window(const WindowCreation& creation) {
         destroy_window(handle);
         return no_window;
     }
+    if (on_desktop(handle)) {
+        const bool default_place = creation.x == default_placement || creation.y == default_placement;
+        WindowState state;
+        get_window_state(handle, &state);
+        desktop::add_window(handle, {state.title, state.style, state.rect, default_place, state.icon});
+        // As the create message may have left it.
+        if (state.menu != nullptr) desktop::set_menu(handle, state.menu);
+        if (state.topmost) desktop::set_topmost(handle, true);
+        if (state.visible) desktop::show_window(handle, true);
+    }
     if (visible) note_invalid(*queue);
     return handle;
 }
@@ -255,6 +293,8 @@ WindowHandle create_window(const WindowCreation& creation) {
 bool destroy_window(WindowHandle window) {
     WindowProcedure procedure = procedure_of(window);
     if (procedure == nullptr) return false;
+    // Off the screen first, as the destroy message may take a while.
+    if (on_desktop(window)) desktop::remove_window(window);
     procedure(window, message::destroy, 0, 0);
     Registry& r = registry();
     std::lock_guard<std::mutex> hold(r.mutex);
@@ -286,10 +326,14 @@ bool change_window(WindowHandle window, Change change) {
 }  // namespace
 
 bool show_window(WindowHandle window, bool shown) {
-    return change_window(window, [&](WindowRecord& record) {
-        if (shown && !record.visible) record.invalid = true;
-        record.visible = shown;
-    });
+    if (!change_window(window, [&](WindowRecord& record) {
+            if (shown && !record.visible) record.invalid = true;
+            record.visible = shown;
+        })) {
+        return false;
+    }
+    if (on_desktop(window)) desktop::show_window(window, shown);
+    return true;
 }
 
 bool invalidate(WindowHandle window) {
@@ -297,10 +341,12 @@ bool invalidate(WindowHandle window) {
 }
 
 bool set_topmost(WindowHandle window, bool topmost) {
-    return change_window(window, [&](WindowRecord& record) { record.topmost = topmost; });
+    if (!change_window(window, [&](WindowRecord& record) { record.topmost = topmost; })) return false;
+    if (on_desktop(window)) desktop::set_topmost(window, topmost);
+    return true;
 }
 
-Rect desktop_rect() { return desktop; }
+Rect desktop_rect() { return desktop::here() ? desktop::desktop_rect() : headless_desktop; }
 
 bool get_message(Message* message) {
     return take_message(message, true) == Take::message;
@@ -324,10 +370,12 @@ bool post_message(WindowHandle window, unsigned message_id, uintptr_t first, int
 }
 
 void post_quit_message(int exit_code) {
-    change_queue(*own_queue(), [&](MessageQueue& q) {
+    const std::shared_ptr<MessageQueue>& queue = own_queue();
+    change_queue(*queue, [&](MessageQueue& q) {
         q.quit = true;
         q.quit_code = exit_code;
     });
+    if (queue->on_desktop) desktop::end_boxes();
 }
 
 intptr_t send_message(WindowHandle window, unsigned message_id, uintptr_t first, intptr_t second) {
@@ -339,7 +387,7 @@ intptr_t send_message(WindowHandle window, unsigned message_id, uintptr_t first,
     auto sent = std::make_shared<SentMessage>();
     sent->message = {window, message_id, first, second};
     sent->sender = sender;
-    change_queue(*queue, [&](MessageQueue& q) { q.sent.push_back(sent); });
+    change_queue(*queue, [&](MessageQueue& q) { q.sent.push_back(sent); }, true);
     std::unique_lock<std::mutex> hold(sender->mutex);
     sender->wake.wait(hold, [&] { return sent->done || sender->stop; });
     return sent->done ? sent->result : 0;
@@ -373,7 +421,10 @@ DeviceContext* begin_paint(WindowHandle window, PaintInfo* paint) {
     return &paint->context;
 }
 
-void end_paint(WindowHandle, PaintInfo* paint) { paint->context = {}; }
+void end_paint(WindowHandle window, PaintInfo* paint) {
+    paint->context = {};
+    if (on_desktop(window)) desktop::repaint(window);
+}
 
 Menu* create_menu() {
     Registry& r = registry();
@@ -402,17 +453,30 @@ bool append_menu(Menu* menu, unsigned flags, uintptr_t identifier, const char* t
 }
 
 bool set_menu(WindowHandle window, Menu* menu) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> hold(r.mutex);
-    WindowRecord* record = r.find(window);
-    if (record == nullptr) return false;
-    record->menu = menu;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> hold(r.mutex);
+        WindowRecord* record = r.find(window);
+        if (record == nullptr) return false;
+        record->menu = menu;
+    }
+    if (on_desktop(window)) desktop::set_menu(window, menu);
     return true;
 }
 
-bool draw_menu_bar(WindowHandle window) { return is_window(window); }
+// The desktop's menu bar is made again from the menu as it stands.
+bool draw_menu_bar(WindowHandle window) {
+    WindowState state;
+    if (!get_window_state(window, &state)) return false;
+    if (on_desktop(window)) desktop::set_menu(window, state.menu);
+    return true;
+}
 
-int message_box(WindowHandle, const char* text, const char* title, unsigned) {
+int message_box(WindowHandle owner, const char* text, const char* title, unsigned) {
+    if (desktop::here()) {
+        return desktop::message_box(on_desktop(owner) ? owner : no_window, text != nullptr ? text : "",
+                                    title != nullptr ? title : "");
+    }
     std::string shown = std::string(title != nullptr ? title : "") + ": " +
                         (text != nullptr ? text : "") + "\n";
     [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, shown.data(), shown.size());
@@ -441,3 +505,22 @@ const Surface* window_surface(WindowHandle window) {
 }
 
 }  // namespace platform
+
+namespace platform::desktop {
+
+// Also how the message loop handles them, in the order they were sent.
+void handle_sent_messages() {
+    const std::shared_ptr<MessageQueue>& queue = own_queue();
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard<std::mutex> hold(queue->mutex);
+            if (queue->sent.empty()) return;
+            sent = queue->sent.front();
+            queue->sent.pop_front();
+        }
+        handle_sent(sent);
+    }
+}
+
+}  // namespace platform::desktop

@@ -18,9 +18,17 @@ gtest_discover_tests(cpu_thread_tests PROPERTIES LABELS threads)
 
 # The instruction families.
 add_executable(executor_family_tests
+  ${CMAKE_CURRENT_LIST_DIR}/arithmetic_property_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bit_movep_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_sub_cmp_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/immediate_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logic_mul_div_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/move_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/movem_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_branch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shift_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/single_operand_test.cpp
 )
 target_link_libraries(executor_family_tests PRIVATE pexul_cpu pexul_test_support GTest::gtest_main)
 gtest_discover_tests(executor_family_tests)

@@ -126,14 +126,15 @@ TEST_F(Listing, BranchesDbccMoveqAndMovemLists) {
     EXPECT_EQ(line({0xF0C8, 0x1234}), "F0C8 1234                DBT D0,$00003236\n");
     EXPECT_EQ(line({0xFFFF}), "FFFF                     MOVEQ #$FF,D7\n");
 
-    // Register lists run from the highest mask bit down; -(An) reverses them.
-    EXPECT_EQ(line({0xF890, 0x1234}), "F890 1234                MOVEM.W A4/A1/D5/D4/D2/,(A0)\n");
-    EXPECT_EQ(line({0xF8A0, 0x1234}), "F8A0 1234                MOVEM.W D3/D6/A2/A3/A5/,-(A0)\n");
+    // Register lists run from the highest mask bit down with a "/" only between
+    // two names; -(An) reverses them.
+    EXPECT_EQ(line({0xF890, 0x1234}), "F890 1234                MOVEM.W A4/A1/D5/D4/D2,(A0)\n");
+    EXPECT_EQ(line({0xF8A0, 0x1234}), "F8A0 1234                MOVEM.W D3/D6/A2/A3/A5,-(A0)\n");
     EXPECT_EQ(line({0xF8A7, 0x8001}), "F8A7 8001                MOVEM.W D0/A7,-(A7)\n");
     EXPECT_EQ(line({0xFCD0, 0x0000}), "FCD0 0000                MOVEM.L (A0),\n");
     EXPECT_EQ(line({0xFCF8, 0x0101, 0x5678}), "FCF8 0101 5678           MOVEM.L $5678,A0/D0\n");
     EXPECT_EQ(line({0xFCF0, 0x0003, 0x5078}), "FCF0 0003 5078           MOVEM.L $78(A0,X5),D1/D0\n");
-    EXPECT_EQ(line({0xF8B9, 0x0002, 0x5678, 0x9ABC}), "F8B9 0002 5678 9ABC      MOVEM.W D1/,$56789ABC\n");
+    EXPECT_EQ(line({0xF8B9, 0x0002, 0x5678, 0x9ABC}), "F8B9 0002 5678 9ABC      MOVEM.W D1,$56789ABC\n");
     EXPECT_EQ(length, 4);
 }
 

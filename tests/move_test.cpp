@@ -137,10 +137,7 @@ TEST_F(Move, AddressingModesLengthsAndExtensionOrder) {
 }
 
 TEST_F(Move, NamedInvalidEncodingsTakeTheInvalidCodePath) {
-    for (uint16_t opcode : {0x1008, 0x1040, 0x103D, 0x15C0, 0x207D, 0x3E3F, 0x1048, 0x17C0, 0x19C0, 0x203F}) {
-        run({.name = "invalid", .words = {opcode}, .before = {{A0, 0x3000}, {D0, 0x12}}, .sr = 0x2715,
-             .pc_after = 0x1002, .listing = "General Invalid Code\n", .ends_run = true});
-    }
+    run_invalid({0x1008, 0x1040, 0x103D, 0x15C0, 0x207D, 0x3E3F, 0x1048, 0x17C0, 0x19C0, 0x203F});
 }
 
 TEST(MoveForms, ExactlyTheInvalidEncodingsOfLines1To3AreInvalid) {

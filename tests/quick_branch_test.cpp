@@ -83,10 +83,7 @@ TEST_F(Quick, AddqAndSubqToMemory) {
 
 TEST_F(Quick, InvalidEncodingsOfLine5) {
     // ADDQ.B/SUBQ.B to An, PC-relative and immediate destinations, and Scc.
-    for (uint16_t opcode : {0x5208, 0x5308, 0x527A, 0x52BB, 0x527C, 0x537D, 0x57C0, 0x50C7, 0x51D0, 0x5FFF, 0x56F9}) {
-        run({.name = "invalid", .words = {opcode}, .before = {{A0, 0x3000}, {D0, 0x12}}, .sr = 0x2715,
-             .pc_after = 0x1002, .listing = "General Invalid Code\n", .ends_run = true});
-    }
+    run_invalid({0x5208, 0x5308, 0x527A, 0x52BB, 0x527C, 0x537D, 0x57C0, 0x50C7, 0x51D0, 0x5FFF, 0x56F9});
 }
 
 TEST_F(Quick, Dbcc) {

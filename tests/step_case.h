@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,15 @@ protected:
         }
         if (c.listing) {
             EXPECT_EQ(capture.text(), expected_text(c));
+        }
+    }
+
+    // Each word takes the invalid-code path: PC past the word, the run ended,
+    // nothing else changed.
+    void run_invalid(std::initializer_list<uint16_t> opcodes) {
+        for (uint16_t opcode : opcodes) {
+            run({.name = "invalid", .words = {opcode}, .before = {{A0, 0x3000}, {D0, 0x12}}, .sr = 0x2715,
+                 .pc_after = 0x1002, .listing = "General Invalid Code\n", .ends_run = true});
         }
     }
 

@@ -98,6 +98,10 @@ void ProgramRun::command(const std::string& line) {
 int ProgramRun::finish() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
+    return wait_for_exit();
+}
+
+int ProgramRun::wait_for_exit() {
     if (child_ <= 0) return exit_code_;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     int status = 0;

@@ -46,6 +46,8 @@ public:
     // Ends the input, as at the end of a piped script, and waits up to 30 s
     // for the program to end; kills it after that. The exit code, or -1.
     int finish();
+    // The same wait with the input left open, for a program ended otherwise.
+    int wait_for_exit();
 
     std::string output() const { return read_whole_file(output_file_); }
     std::string errors() const { return read_whole_file(error_file_); }

@@ -1,0 +1,89 @@
+// Surfaces as cairo images, and text drawn into them with Pango.
+#include "platform/desktop_gtk_surface.h"
+
+#include <pango/pangocairo.h>
+
+#include "platform/desktop.h"
+
+namespace platform::desktop {
+
+namespace {
+
+// Surface pixels are 0x00BBGGRR, cairo's 0x00RRGGBB.
+uint32_t swap_red_blue(uint32_t pixel) {
+    return (pixel & 0x00FF00) | (pixel & 0xFF) << 16 | (pixel >> 16 & 0xFF);
+}
+
+uint32_t* image_row(cairo_surface_t* image, int y) {
+    unsigned char* data = cairo_image_surface_get_data(image);
+    return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(image));
+}
+
+void set_colour(cairo_t* cairo, Colour colour) {
+    cairo_set_source_rgb(cairo, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0,
+                         (colour >> 16 & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+cairo_surface_t* surface_image(const Surface& surface) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface.width, surface.height);
+    cairo_surface_flush(image);
+    for (int y = 0; y < surface.height; ++y) {
+        uint32_t* row = image_row(image, y);
+        const Colour* source = &surface.pixels[static_cast<size_t>(y) * static_cast<size_t>(surface.width)];
+        for (int x = 0; x < surface.width; ++x) row[x] = swap_red_blue(source[x]);
+    }
+    cairo_surface_mark_dirty(image);
+    return image;
+}
+
+void copy_image(cairo_surface_t* image, Surface& surface) {
+    cairo_surface_flush(image);
+    for (int y = 0; y < surface.height; ++y) {
+        const uint32_t* row = image_row(image, y);
+        Colour* target = &surface.pixels[static_cast<size_t>(y) * static_cast<size_t>(surface.width)];
+        for (int x = 0; x < surface.width; ++x) target[x] = swap_red_blue(row[x]) & 0xFFFFFF;
+    }
+}
+
+// The font's cell fills the run's box: the text is scaled to the box's
+// height and width, as the layer placed it for the font's height and width.
+void draw_text(Surface& surface, const TextRun& run) {
+    const int width = run.bounds.right - run.bounds.left;
+    const int height = run.bounds.bottom - run.bounds.top;
+    if (surface.width <= 0 || surface.height <= 0 || width <= 0 || height <= 0 || run.text.empty()) return;
+    cairo_surface_t* image = surface_image(surface);
+    cairo_t* cairo = cairo_create(image);
+    if (!run.transparent) {
+        cairo_set_source_rgb(cairo, 1, 1, 1);
+        cairo_rectangle(cairo, run.bounds.left, run.bounds.top, width, height);
+        cairo_fill(cairo);
+    }
+
+    PangoLayout* layout = pango_cairo_create_layout(cairo);
+    PangoFontDescription* font = pango_font_description_from_string("Sans");
+    pango_font_description_set_absolute_size(font, height * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    gchar* text = g_utf8_make_valid(run.text.data(), static_cast<gssize>(run.text.size()));
+    pango_layout_set_text(layout, text, -1);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    if (logical.width > 0 && logical.height > 0) {
+        cairo_translate(cairo, run.bounds.left, run.bounds.top);
+        cairo_scale(cairo, static_cast<double>(width) / logical.width,
+                    static_cast<double>(height) / logical.height);
+        cairo_move_to(cairo, -logical.x, -logical.y);
+        pango_cairo_update_layout(cairo, layout);
+        set_colour(cairo, run.colour);
+        pango_cairo_show_layout(cairo, layout);
+    }
+    g_free(text);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cairo);
+    copy_image(image, surface);
+    cairo_surface_destroy(image);
+}
+
+}  // namespace platform::desktop

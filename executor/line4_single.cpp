@@ -58,7 +58,7 @@ struct Chk {
     static void run(MC68K& cpu, uint16_t opcode) {
         Decoder in(cpu);
         auto bound = in.source<Word, M>(opcode);
-        const int32_t value = static_cast<int16_t>(cpu.D(opcode >> 9 & 7) & 0xFFFF);
+        const int32_t value = static_cast<int16_t>(in.ea<Word, Mode::dn>(opcode >> 9 & 7).read());
         if (value < 0) {
             alu::set_ccr(cpu, sr::n, sr::n);
         } else if (value > static_cast<int16_t>(bound.read())) {
@@ -143,7 +143,8 @@ void add_line4_single_forms(FormTable& t) {
     t.add({.picture = "0100 0100 11mm myyy", .mnemonic = "MOVE",
            .operands = {ea(modes::data, Size::word), literal("CCR")},
            .bind = bind_mode<SingleOperand<Word, load_ccr, Access::read_only>>});
-    t.add({.picture = "0100 0110 11mm myyy", .mnemonic = "MOVE", .operands = {ea(modes::data, Size::word), literal("SR")},
+    t.add({.picture = "0100 0110 11mm myyy", .mnemonic = "MOVE",
+           .operands = {ea(modes::data, Size::word), literal("SR")},
            .bind = bind_mode<SingleOperand<Word, load_sr, Access::read_only>>, .privileged = true});
 
     t.add({.picture = "0100 xxx1 10mm myyy", .mnemonic = "CHK", .operands = {ea(modes::data, Size::word), dx()},

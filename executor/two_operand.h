@@ -61,8 +61,8 @@ using Or = Logical<or_bits>;
 using And = Logical<and_bits>;
 using Eor = Logical<eor_bits>;
 
-// Applies Op to src and the value of `destination`, and writes the result
-// back unless Op only compares.
+// Applies Op to src and dst, the value read from `destination`, and writes
+// the result there unless Op only compares.
 template <class Op, class S, class E>
 void combine_into(MC68K& cpu, uint32_t src, uint32_t dst, const E& destination) {
     if constexpr (std::is_void_v<decltype(Op::template apply<S>(cpu, src, dst))>) {

@@ -281,8 +281,10 @@ WindowHandle create_window(const WindowCreation& creation) {
         WindowState state;
         get_window_state(handle, &state);
         desktop::add_window(handle, {state.title, state.style, state.rect, default_place, state.icon});
+        // As the create message may have left it.
         if (state.menu != nullptr) desktop::set_menu(handle, state.menu);
-        if (visible) desktop::show_window(handle, true);
+        if (state.topmost) desktop::set_topmost(handle, true);
+        if (state.visible) desktop::show_window(handle, true);
     }
     if (visible) note_invalid(*queue);
     return handle;

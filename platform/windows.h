@@ -2,10 +2,12 @@
 // menus, message boxes and the desktop.
 //
 // The operations are those of a desktop window system, in plain functions and
-// structs; a window procedure is a plain function pointer. The backend here is
-// headless: windows exist and keep their state, their surfaces are drawn in
-// memory (platform/graphics.h), and message boxes are written to standard
-// error.
+// structs; a window procedure is a plain function pointer. Windows exist and
+// keep their state, and their surfaces are drawn in memory
+// (platform/graphics.h). When a display can be opened (platform/desktop.h)
+// the windows of the thread that first uses the layer are also shown on the
+// desktop with their menus, and message boxes are dialogs there; otherwise
+// the layer is headless and message boxes are written to standard error.
 //
 // Messages: a window belongs to the thread that created it, and its messages
 // are handled on that thread, from get_message or peek_message. A thread's
@@ -169,8 +171,8 @@ constexpr unsigned ok = 0x0000;
 }  // namespace box_style
 constexpr int box_ok = 1;
 
-// Shows the text and waits for an answer; here: the title and the text on
-// standard error, answered with box_ok.
+// Shows the text and waits for an answer: a modal dialog on the desktop, or
+// headless the title and the text on standard error; answered with box_ok.
 int message_box(WindowHandle owner, const char* text, const char* title, unsigned style);
 
 // The process's text console. Here the process keeps the terminal it was

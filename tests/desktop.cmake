@@ -25,7 +25,15 @@ target_compile_definitions(desktop_tests PRIVATE
   PEXUL_BITMAP="${CMAKE_BINARY_DIR}/resources/pexul.bmp"
   SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/desktop_screenshots")
 add_dependencies(desktop_tests widget_report pexul_resources)
-# One display server for the whole set, kept as it is between the runs.
-add_test(NAME desktop_tests
-         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:desktop_tests>)
-set_tests_properties(desktop_tests PROPERTIES LABELS desktop TIMEOUT 120)
+# The window layer in the test's own process, its desktop open.
+add_executable(desktop_layer_tests ${CMAKE_CURRENT_LIST_DIR}/desktop_layer_test.cpp)
+target_link_libraries(desktop_layer_tests PRIVATE pexul_windows GTest::gtest_main)
+
+# One display server for each binary's whole set, kept as it is between the
+# runs. One binary at a time: two xvfb-run started together can pick the same
+# free display number.
+foreach(binary desktop_tests desktop_layer_tests)
+  add_test(NAME ${binary}
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${binary}>)
+  set_tests_properties(${binary} PROPERTIES LABELS desktop TIMEOUT 60 RESOURCE_LOCK x_display)
+endforeach()

@@ -119,6 +119,24 @@ bool XDesktop::fixed_size(unsigned long window) const {
            hints.min_height == hints.max_height;
 }
 
+XDesktop::FrameHints XDesktop::frame_hints(unsigned long window) const {
+    FrameHints hints;
+    const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32 && count >= 3) {
+        const long* fields = reinterpret_cast<const long*>(data);  // flags, functions, decorations
+        if (fields[0] & 1) hints.functions = fields[1];
+        if (fields[0] & 2) hints.decorations = fields[2];
+    }
+    if (data != nullptr) XFree(data);
+    return hints;
+}
+
 Picture XDesktop::screenshot(int x, int y, int width, int height) const {
     Picture picture;
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),

@@ -41,6 +41,13 @@ public:
     bool has_property(unsigned long window, const char* name) const;
     // The size hints give one size only: the window cannot be resized.
     bool fixed_size(unsigned long window) const;
+    // What the window asks of a window manager's frame: the functions it
+    // offers (move 4, minimise 8, maximise 16, close 32) and whether it has
+    // a frame at all; -1 for what the window does not say.
+    struct FrameHints {
+        long functions = -1, decorations = -1;
+    };
+    FrameHints frame_hints(unsigned long window) const;
 
     Picture screenshot(int x, int y, int width, int height) const;
     void click(int x, int y) const;

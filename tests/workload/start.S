@@ -1,0 +1,23 @@
+| Start-up: the reset vectors, the cleared .bss, the workload, its checksum
+| stored at `checksum`, then a loop on `done`, where the test's breakpoint
+| stops the run.
+    .section .vectors,"a"
+    .long   __stack_top         | initial A7
+    .long   _start              | initial PC
+
+    .text
+    .globl  _start
+_start:
+    lea     __bss_start,%a0
+    lea     __bss_end,%a1
+clear:
+    cmp.l   %a1,%a0
+    bcc.s   cleared
+    clr.b   (%a0)+
+    bra.s   clear
+cleared:
+    jsr     workload_checksum
+    move.l  %d0,checksum
+    .globl  done
+done:
+    bra.s   done

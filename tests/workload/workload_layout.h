@@ -1,0 +1,8 @@
+// Written by build.sh: where the workload image keeps its checksum and
+// where its start-up loops when the workload is done.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t workload_checksum_address = 0x000003F0;
+constexpr uint32_t workload_done_address = 0x00000420;

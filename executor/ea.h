@@ -30,6 +30,7 @@
 
 #include "executor/modes.h"
 #include "executor/size.h"
+#include "machine/fetch_page.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
 
@@ -110,7 +111,7 @@ public:
 
     // The next extension words of the instruction stream.
     [[gnu::always_inline]] uint16_t word() {
-        uint16_t value = memory.read_word(next_);
+        uint16_t value = fetch_page.read_word(next_);
         next_ += 2;
         return value;
     }
@@ -123,7 +124,8 @@ public:
     template <class S>
     [[gnu::always_inline]] uint32_t immediate() {
         if constexpr (S::bytes == 1) {
-            uint8_t value = memory.read_byte(next_ + 1);
+            uint8_t value = fetch_page.holds(next_) ? static_cast<uint8_t>(fetch_page.load_word(next_))
+                                                    : memory.read_byte(next_ + 1);
             next_ += 2;
             return value;
         } else if constexpr (S::bytes == 2) {

@@ -25,4 +25,5 @@ inline uint32_t branch_target(uint32_t pc, uint16_t opcode) {
 constexpr uint32_t after_branch(uint32_t pc, uint16_t opcode) { return pc + ((opcode & 0xFF) ? 2 : 4); }
 
 // DBcc at `pc`: pc + 2 + the word at pc + 2, sign-extended.
-inline uint32_t dbcc_target(uint32_t pc) { return pc + 2 + sign_extend<Word>(memory.read_word(pc + 2)); }
+constexpr uint32_t dbcc_target(uint32_t pc, uint16_t displacement) { return pc + 2 + sign_extend<Word>(displacement); }
+inline uint32_t dbcc_target(uint32_t pc) { return dbcc_target(pc, memory.read_word(pc + 2)); }

@@ -7,6 +7,7 @@
 #include "executor/encoded_values.h"
 #include "executor/families.h"
 #include "executor/form_table.h"
+#include "machine/fetch_page.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void dbcc(MC68K& cpu, uint16_t opcode) {
         uint16_t low = static_cast<uint16_t>(value - 1);
         counter = (value & 0xFFFF0000) | low;
         if (low != 0xFFFF) {
-            cpu.PC = dbcc_target(pc);
+            cpu.PC = dbcc_target(pc, fetch_page.read_word(pc + 2));
             return;
         }
     }

@@ -8,6 +8,7 @@
 // that the breakpoint filter holds) runs checked: the steps as the run loop
 // is specified, one by one.
 #include "executor/form_table.h"
+#include "machine/fetch_page.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
 #include "platform/console.h"
@@ -26,6 +27,25 @@ constexpr unsigned slice_ms = 10;
     if (page && (pc & 1) == 0) [[likely]] return page_bytes::load_word(page + (pc & 0xFFFF));
     return memory.read_word(pc & 0x00FFFFFF);
 }
+
+// fetch_opcode with the page of the last fetch kept, in registers for the
+// loop and in fetch_page for the handlers' extension words: an even PC on
+// that page is one masked compare and one load.
+struct OpcodeFetch {
+    uint32_t key = FetchPage::none;  // as in FetchPage
+    uintptr_t base = 0;
+
+    [[gnu::always_inline]] uint16_t word(uint32_t pc) {
+        if ((pc & 0xFFFF0001u) == key) [[likely]]
+            return page_bytes::load_word(reinterpret_cast<const uint8_t*>(base + pc));
+        if (uint8_t* page = memory.page_at(pc >> 16); page && (pc & 1) == 0) {
+            key = pc & 0xFFFF0000u;
+            base = reinterpret_cast<uintptr_t>(page) - key;
+            fetch_page.keep(pc, page);
+        }
+        return fetch_opcode(pc);
+    }
+};
 
 }  // namespace
 
@@ -86,15 +106,17 @@ bool MC68K::fast_steps() {
     const uint32_t start = run_count_;
     uint32_t left = start;
     bool completed = true;
+    OpcodeFetch fetch;
     do {
         uint32_t pc = PC;
         if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) {
             completed = false;
             break;
         }
-        uint16_t opcode = fetch_opcode(pc);
+        uint16_t opcode = fetch.word(pc);
         form_table.handler(opcode)(*this, opcode);
     } while (--left != 0 && cpu_attention.peek() == 0);
+    fetch_page.drop();
     set_run_count(run_count_ != start ? 0 : left);
     return completed;
 }

@@ -118,6 +118,13 @@ constexpr bool condition(uint16_t sr_value, unsigned cc) {
     }
 }
 
+// The condition on the CPU's SR; T and F read no SR.
+template <unsigned cc>
+[[gnu::always_inline]] inline bool condition_holds(MC68K& cpu) {
+    if constexpr (cc < 2) return cc == 0;
+    else return condition(cpu.SR, cc);
+}
+
 // ---- Multiply and divide (lines 8 and C) ----
 namespace alu {
 

@@ -38,7 +38,7 @@ void subq_address(MC68K& cpu, uint16_t opcode) {
 template <unsigned cc>
 void dbcc(MC68K& cpu, uint16_t opcode) {
     uint32_t pc = cpu.PC;
-    if (!condition(cpu.SR, cc)) {
+    if (!condition_holds<cc>(cpu)) {
         SharedField<uint32_t>& counter = cpu.D(opcode & 7);
         uint32_t value = counter;
         uint16_t low = static_cast<uint16_t>(value - 1);

@@ -25,7 +25,7 @@ void bsr(MC68K& cpu, uint16_t opcode) {
 
 template <unsigned cc>
 void bcc(MC68K& cpu, uint16_t opcode) {
-    branch_to(cpu, opcode, condition(cpu.SR, cc));
+    branch_to(cpu, opcode, condition_holds<cc>(cpu));
 }
 
 template <unsigned... cc>

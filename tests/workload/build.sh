@@ -31,7 +31,7 @@ m68k-linux-gnu-objcopy -O binary "$out/workload.elf" workload.bin
 address() { m68k-linux-gnu-nm "$out/workload.elf" | awk -v name="$1" '$3 == name { print "0x" toupper($1) }'; }
 cat > workload_layout.h <<END
 // Written by build.sh: where the workload image keeps its checksum and
-// where its start-up loops when the workload is done.
+// where its start-up stops (an ILLEGAL) when the workload is done.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 | Start-up: the reset vectors, the cleared .bss, the workload, its checksum
-| stored at `checksum`, then a loop on `done`, where the test's breakpoint
-| stops the run.
+| stored at `checksum`, then `done`: a breakpoint there stops the run before
+| the ILLEGAL, which ends a run without one (the invalid-code path).
     .section .vectors,"a"
     .long   __stack_top         | initial A7
     .long   _start              | initial PC
@@ -20,4 +20,4 @@ cleared:
     move.l  %d0,checksum
     .globl  done
 done:
-    bra.s   done
+    illegal

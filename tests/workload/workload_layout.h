@@ -1,5 +1,5 @@
 // Written by build.sh: where the workload image keeps its checksum and
-// where its start-up loops when the workload is done.
+// where its start-up stops (an ILLEGAL) when the workload is done.
 #pragma once
 
 #include <cstdint>

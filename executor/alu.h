@@ -13,46 +13,47 @@ namespace alu {
 constexpr uint16_t ccr_bits = sr::x | sr::n | sr::z | sr::v | sr::c;
 
 // Replaces the condition codes named in `mask` by `bits`.
-inline void set_ccr(MC68K& cpu, uint16_t mask, uint16_t bits) {
+[[gnu::always_inline]] inline void set_ccr(MC68K& cpu, uint16_t mask, uint16_t bits) {
     cpu.SR = static_cast<uint16_t>((cpu.SR & ~mask) | bits);
 }
 
+// N is the msb shifted down to bit 3.
 template <class S>
 constexpr uint16_t nz(uint32_t result) {
-    return static_cast<uint16_t>((negative<S>(result) ? sr::n : 0) | (clip<S>(result) == 0 ? sr::z : 0));
+    return static_cast<uint16_t>((result >> (8 * S::bytes - 4) & sr::n) | (clip<S>(result) == 0 ? sr::z : 0));
 }
 
 // Moves and logical operations: N and Z from the result, V and C cleared,
 // X kept.
 template <class S>
-void logical(MC68K& cpu, uint32_t result) {
+[[gnu::always_inline]] inline void logical(MC68K& cpu, uint32_t result) {
     set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(result));
 }
 
-// dst + src + carry_in with the V and C of the sum.
+// dst + src + carry_in with the V and C of the sum: V when both operands
+// have one sign and the result the other, C on a carry out of the msb.
 template <class S>
 constexpr uint16_t add_vc(uint32_t src, uint32_t dst, uint32_t result) {
-    bool s = negative<S>(src), d = negative<S>(dst), r = negative<S>(result);
-    bool overflow = s == d && r != d;
-    bool carry = (s && d) || (!r && (s || d));
-    return static_cast<uint16_t>((overflow ? sr::v : 0) | (carry ? sr::c : 0));
+    uint32_t overflow = (src ^ result) & (dst ^ result);
+    uint32_t carry = (src & dst) | (~result & (src | dst));
+    return static_cast<uint16_t>((overflow & S::msb ? sr::v : 0) | (carry & S::msb ? sr::c : 0));
 }
 
-// dst - src - borrow_in with the V and C of the difference.
+// dst - src - borrow_in with the V and C of the difference: V when the
+// operands differ in sign and the result differs from dst, C on a borrow.
 template <class S>
 constexpr uint16_t sub_vc(uint32_t src, uint32_t dst, uint32_t result) {
-    bool s = negative<S>(src), d = negative<S>(dst), r = negative<S>(result);
-    bool overflow = s != d && r != d;
-    bool borrow = (s && !d) || (r && (s || !d));
-    return static_cast<uint16_t>((overflow ? sr::v : 0) | (borrow ? sr::c : 0));
+    uint32_t overflow = (src ^ dst) & (result ^ dst);
+    uint32_t borrow = (src & ~dst) | (result & (src | ~dst));
+    return static_cast<uint16_t>((overflow & S::msb ? sr::v : 0) | (borrow & S::msb ? sr::c : 0));
 }
 
 // X is set like C.
-constexpr uint16_t with_x(uint16_t vc) { return static_cast<uint16_t>(vc & sr::c ? vc | sr::x : vc); }
+constexpr uint16_t with_x(uint16_t vc) { return static_cast<uint16_t>(vc | (vc & sr::c) << 4); }
 
 // ADD, ADDI, ADDQ: dst + src; X N Z V C.
 template <class S>
-uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
+[[gnu::always_inline]] inline uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst + src);
     set_ccr(cpu, ccr_bits, nz<S>(result) | with_x(add_vc<S>(src, dst, result)));
     return result;
@@ -60,7 +61,7 @@ uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
 
 // SUB, SUBI, SUBQ, NEG (dst 0): dst - src; X N Z V C.
 template <class S>
-uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
+[[gnu::always_inline]] inline uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst - src);
     set_ccr(cpu, ccr_bits, nz<S>(result) | with_x(sub_vc<S>(src, dst, result)));
     return result;
@@ -68,7 +69,7 @@ uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
 
 // CMP, CMPA, CMPI, CMPM: the flags of dst - src; X kept.
 template <class S>
-void cmp(MC68K& cpu, uint32_t src, uint32_t dst) {
+[[gnu::always_inline]] inline void cmp(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst - src);
     set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(result) | sub_vc<S>(src, dst, result));
 }

@@ -2,7 +2,8 @@
 //
 // Every mode is a compile-time parameter, so a handler instantiated for one
 // form runs straight code: no switch on the mode, no operand kind tested at
-// run time. A handler makes a Decoder at the start of the instruction; the
+// run time, and no call for an operand or extension word (the accesses are
+// forced inline). A handler makes a Decoder at the start of the instruction; the
 // Decoder reads the instruction's extension words in order from PC + 2 and
 // decodes each effective address once into an Ea<S, M>: a register number, a
 // memory address or an immediate value. The Ea then reads and writes at the
@@ -33,14 +34,14 @@
 #include "machine/memory.h"
 
 template <class S>
-typename S::type read_memory(uint32_t address) {
+[[gnu::always_inline]] inline typename S::type read_memory(uint32_t address) {
     if constexpr (S::bytes == 1) return memory.read_byte(address);
     else if constexpr (S::bytes == 2) return memory.read_word(address);
     else return memory.read_long(address);
 }
 
 template <class S>
-void write_memory(uint32_t address, uint32_t value) {
+[[gnu::always_inline]] inline void write_memory(uint32_t address, uint32_t value) {
     if constexpr (S::bytes == 1) memory.write_byte(address, static_cast<uint8_t>(value));
     else if constexpr (S::bytes == 2) memory.write_word(address, static_cast<uint16_t>(value));
     else memory.write_long(address, value);
@@ -48,14 +49,14 @@ void write_memory(uint32_t address, uint32_t value) {
 
 // Pushes and pops on the active stack, A7.
 template <class S>
-void push(MC68K& cpu, uint32_t value) {
+[[gnu::always_inline]] inline void push(MC68K& cpu, uint32_t value) {
     uint32_t sp = cpu.A(7) - S::bytes;
     cpu.A(7) = sp;
     write_memory<S>(sp, value);
 }
 
 template <class S>
-uint32_t pop(MC68K& cpu) {
+[[gnu::always_inline]] inline uint32_t pop(MC68K& cpu) {
     uint32_t sp = cpu.A(7);
     uint32_t value = read_memory<S>(sp);
     cpu.A(7) = sp + S::bytes;
@@ -73,7 +74,7 @@ public:
 
     // The value at the operation size, zero-extended. An address register
     // gives its low word for a word operation.
-    uint32_t read() const {
+    [[gnu::always_inline]] uint32_t read() const {
         if constexpr (M == Mode::dn) return clip<S>(cpu_.D(where_));
         else if constexpr (M == Mode::an) return clip<S>(cpu_.A(where_));
         else if constexpr (M == Mode::imm) return where_;
@@ -83,7 +84,7 @@ public:
     // A data register keeps its bits above the operation size; an address
     // register takes the whole value sign-extended to 32 bits. An immediate
     // is never written (no row binds one as a destination).
-    void write(uint32_t value) const {
+    [[gnu::always_inline]] void write(uint32_t value) const {
         if constexpr (M == Mode::dn) {
             if constexpr (S::bytes == 4) cpu_.D(where_) = value;
             else cpu_.D(where_) = (cpu_.D(where_) & ~S::mask) | clip<S>(value);
@@ -108,19 +109,19 @@ public:
     explicit Decoder(MC68K& cpu) : cpu_(cpu), next_(cpu.PC + 2) {}
 
     // The next extension words of the instruction stream.
-    uint16_t word() {
+    [[gnu::always_inline]] uint16_t word() {
         uint16_t value = memory.read_word(next_);
         next_ += 2;
         return value;
     }
-    uint32_t long_word() {
+    [[gnu::always_inline]] uint32_t long_word() {
         uint32_t value = memory.read_long(next_);
         next_ += 4;
         return value;
     }
     // Immediate data of size S: a byte is the low byte of its word.
     template <class S>
-    uint32_t immediate() {
+    [[gnu::always_inline]] uint32_t immediate() {
         if constexpr (S::bytes == 1) {
             uint8_t value = memory.read_byte(next_ + 1);
             next_ += 2;
@@ -135,7 +136,7 @@ public:
     // The operand of mode M with register `reg` (0-7), its extension words
     // read and its register step made.
     template <class S, Mode M>
-    Ea<S, M> ea(unsigned reg) {
+    [[gnu::always_inline]] Ea<S, M> ea(unsigned reg) {
         using E = Ea<S, M>;
         if constexpr (M == Mode::dn || M == Mode::an) {
             return E(cpu_, reg);
@@ -171,10 +172,10 @@ public:
 
     // The <ea> of bits 5-3 and 2-0.
     template <class S, Mode M>
-    Ea<S, M> source(uint16_t opcode) { return ea<S, M>(opcode & 7); }
+    [[gnu::always_inline]] Ea<S, M> source(uint16_t opcode) { return ea<S, M>(opcode & 7); }
     // MOVE's destination: register in bits 11-9.
     template <class S, Mode M>
-    Ea<S, M> destination(uint16_t opcode) { return ea<S, M>(opcode >> 9 & 7); }
+    [[gnu::always_inline]] Ea<S, M> destination(uint16_t opcode) { return ea<S, M>(opcode >> 9 & 7); }
 
     // The address after the words read so far.
     uint32_t next() const { return next_; }
@@ -190,7 +191,7 @@ private:
     }
 
     // base + d8 + index, from the brief extension word.
-    uint32_t indexed(uint32_t base) {
+    [[gnu::always_inline]] uint32_t indexed(uint32_t base) {
         uint16_t brief = word();
         uint32_t index = cpu_.reg[brief >> 12];
         if (!(brief & 0x0800)) index = sign_extend<Word>(index);

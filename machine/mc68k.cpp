@@ -39,7 +39,9 @@ void MC68K::invalid_code() {
         listing::write_words(PC, 1);
         console.print("General Invalid Code\n");
     }
+    // The run ends after this step; the raise stops a stretch of fast steps.
     set_run_count(1);
+    cpu_attention.raise(Attention::changed);
     PC = PC + 2;
 }
 

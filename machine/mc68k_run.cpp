@@ -18,6 +18,15 @@ namespace {
 constexpr unsigned poll_ms = 100;
 constexpr unsigned slice_ms = 10;
 
+// The opcode word at PC's 24-bit address. Every alias of a page table entry
+// holds its base entry's page, so a present page is taken under PC's own
+// upper byte; an absent one, or an odd PC, is read at the masked address.
+[[gnu::always_inline]] inline uint16_t fetch_opcode(uint32_t pc) {
+    uint8_t* page = memory.page_at(pc >> 16);
+    if (page && (pc & 1) == 0) [[likely]] return page_bytes::load_word(page + (pc & 0xFFFF));
+    return memory.read_word(pc & 0x00FFFFFF);
+}
+
 }  // namespace
 
 void MC68K::run() {
@@ -60,19 +69,26 @@ bool MC68K::run_steps() {
 // Steps while the attention word stays 0 and the count lasts. With
 // breakpoints on, a PC that the filter holds ends the stretch before its
 // step (result false): that step runs checked.
+//
+// The count runs in a register; only the invalid-code entry changes
+// run_count_ inside a step (to 1, for its step: the last), and it raises the
+// attention word, so the stretch ends with it.
 template <bool watch_breakpoints>
 bool MC68K::fast_steps() {
+    const uint32_t start = run_count_;
+    uint32_t left = start;
+    bool completed = true;
     do {
         uint32_t pc = PC;
         if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) {
-            step_count = run_count_;
-            return false;
+            completed = false;
+            break;
         }
-        uint16_t opcode = memory.read_word(pc & 0x00FFFFFF);
+        uint16_t opcode = fetch_opcode(pc);
         form_table.handler(opcode)(*this, opcode);
-    } while (--run_count_ != 0 && cpu_attention.peek() == 0);
-    step_count = run_count_;
-    return true;
+    } while (--left != 0 && cpu_attention.peek() == 0);
+    set_run_count(run_count_ != start ? 0 : left);
+    return completed;
 }
 
 // One step with every test, in order: the breakpoint scan, the fetch, the
@@ -80,7 +96,7 @@ bool MC68K::fast_steps() {
 // a breakpoint hit, before anything is executed.
 bool MC68K::checked_step() {
     if ((VSR & vsr::break_point) && breakpoint_hit()) return false;
-    execute(memory.read_word(PC & 0x00FFFFFF));
+    execute(fetch_opcode(PC));
     if (VSR & vsr::auto_display_register) dump_registers();
     set_run_count(run_count_ - 1);
     checked_steps_ = needs_checked_steps(VSR);  // the delay may have run out

@@ -3,6 +3,7 @@
 add_library(pexul_memory STATIC
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_access.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/memory_slow_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_images.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_dump.cpp
 )

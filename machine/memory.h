@@ -1,9 +1,10 @@
 // The memory map: 256 pages of 64 KB for the 24-bit space, seen under all
 // 256 values of the upper address byte through a 65536-entry page table.
 //
-// The access functions are inline: for a present page an access is one table
-// index by address bits 31-16 and one big-endian load or store. Everything
-// else (page ends, the ROM drop for absent pages, device decode, unmapped
+// The access functions are inline: for a present page and an even address
+// an access is one table index by address bits 31-16 and one big-endian load
+// or store, inlined into every handler. Everything else (odd words and
+// longs, page ends, the ROM drop for absent pages, device decode, unmapped
 // lines) lives out of line.
 #pragma once
 
@@ -19,9 +20,11 @@ constexpr int page_table_entries = 0x10000;
 // Page bytes are read and written by the CPU thread and the monitor thread
 // at once (a monitor edit during a run), so every access is a relaxed atomic
 // of the access's width where the address is aligned for it: a plain move on
-// the host, never torn, defined when the threads overlap. Unaligned words and
-// longs fall back to narrower pieces. The may_alias types let word and long
-// accesses share the page's bytes.
+// the host, never torn, defined when the threads overlap. Words and longs are
+// taken here only at even addresses, which pages (from calloc, aligned for
+// any type) keep even on the host; a long at an address 2 modulo 4 is two
+// words. The may_alias types let word and long accesses share the page's
+// bytes.
 namespace page_bytes {
 using word_cell = uint16_t __attribute__((may_alias));
 using long_cell = uint32_t __attribute__((may_alias));
@@ -30,25 +33,18 @@ inline uint8_t load(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAX
 inline void store(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
 
 inline uint16_t load_word(const uint8_t* p) {
-    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0)
-        return __builtin_bswap16(__atomic_load_n(reinterpret_cast<const word_cell*>(p), __ATOMIC_RELAXED));
-    return static_cast<uint16_t>(load(p) << 8 | load(p + 1));
+    return __builtin_bswap16(__atomic_load_n(reinterpret_cast<const word_cell*>(p), __ATOMIC_RELAXED));
 }
 inline void store_word(uint8_t* p, uint16_t v) {
-    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0) {
-        __atomic_store_n(reinterpret_cast<word_cell*>(p), __builtin_bswap16(v), __ATOMIC_RELAXED);
-    } else {
-        store(p, static_cast<uint8_t>(v >> 8));
-        store(p + 1, static_cast<uint8_t>(v));
-    }
+    __atomic_store_n(reinterpret_cast<word_cell*>(p), __builtin_bswap16(v), __ATOMIC_RELAXED);
 }
 inline uint32_t load_long(const uint8_t* p) {
-    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0)
+    if ((reinterpret_cast<uintptr_t>(p) & 2) == 0)
         return __builtin_bswap32(__atomic_load_n(reinterpret_cast<const long_cell*>(p), __ATOMIC_RELAXED));
     return static_cast<uint32_t>(load_word(p)) << 16 | load_word(p + 2);
 }
 inline void store_long(uint8_t* p, uint32_t v) {
-    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
+    if ((reinterpret_cast<uintptr_t>(p) & 2) == 0) {
         __atomic_store_n(reinterpret_cast<long_cell*>(p), __builtin_bswap32(v), __ATOMIC_RELAXED);
     } else {
         store_word(p, static_cast<uint16_t>(v >> 16));
@@ -57,40 +53,47 @@ inline void store_long(uint8_t* p, uint32_t v) {
 }
 }  // namespace page_bytes
 
+class Memory;
+// The slow paths' entries for the register-keeping call (memory_slow_call.cpp).
+extern "C" uint32_t pexul_memory_read_slow(Memory* memory, uint32_t address, int width);
+extern "C" void pexul_memory_write_slow(Memory* memory, uint32_t address, uint32_t value, int width);
+
 class Memory {
 public:
-    uint8_t read_byte(uint32_t address) {
-        if (uint8_t* p = page_of(address)) return page_bytes::load(p + (address & 0xFFFF));
-        return static_cast<uint8_t>(read_slow(address, 1));
+    [[gnu::always_inline]] uint8_t read_byte(uint32_t address) {
+        if (uint8_t* p = page_of(address)) [[likely]] return page_bytes::load(p + (address & 0xFFFF));
+        return static_cast<uint8_t>(call_read_slow(address, 1));
     }
-    uint16_t read_word(uint32_t address) {
+    // Words and longs at odd addresses, and longs that end beyond the page,
+    // take the slow path.
+    [[gnu::always_inline]] uint16_t read_word(uint32_t address) {
+        uint8_t* p = page_of(address);
+        if (p && (address & 1) == 0) [[likely]] return page_bytes::load_word(p + (address & 0xFFFF));
+        return static_cast<uint16_t>(call_read_slow(address, 2));
+    }
+    [[gnu::always_inline]] uint32_t read_long(uint32_t address) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 2) return page_bytes::load_word(p + offset);
-        return static_cast<uint16_t>(read_slow(address, 2));
+        if (p && (address & 1) == 0 && offset <= page_size - 4) [[likely]] return page_bytes::load_long(p + offset);
+        return call_read_slow(address, 4);
     }
-    uint32_t read_long(uint32_t address) {
+    [[gnu::always_inline]] void write_byte(uint32_t address, uint8_t value) {
+        uint8_t* p = page_of(address);
+        if (p && !is_rom(address)) [[likely]] page_bytes::store(p + (address & 0xFFFF), value);
+        else call_write_slow(address, value, 1);
+    }
+    [[gnu::always_inline]] void write_word(uint32_t address, uint16_t value) {
+        uint8_t* p = page_of(address);
+        if (p && (address & 1) == 0 && !is_rom(address)) [[likely]] page_bytes::store_word(p + (address & 0xFFFF), value);
+        else call_write_slow(address, value, 2);
+    }
+    [[gnu::always_inline]] void write_long(uint32_t address, uint32_t value) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 4) return page_bytes::load_long(p + offset);
-        return read_slow(address, 4);
-    }
-    void write_byte(uint32_t address, uint8_t value) {
-        uint8_t* p = page_of(address);
-        if (p && !is_rom(address)) page_bytes::store(p + (address & 0xFFFF), value);
-        else write_slow(address, value, 1);
-    }
-    void write_word(uint32_t address, uint16_t value) {
-        uint8_t* p = page_of(address);
-        uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 2 && !is_rom(address)) page_bytes::store_word(p + offset, value);
-        else write_slow(address, value, 2);
-    }
-    void write_long(uint32_t address, uint32_t value) {
-        uint8_t* p = page_of(address);
-        uint32_t offset = address & 0xFFFF;
-        if (p && offset <= page_size - 4 && !is_rom(address)) page_bytes::store_long(p + offset, value);
-        else write_slow(address, value, 4);
+        if (p && (address & 1) == 0 && offset <= page_size - 4 && !is_rom(address)) [[likely]]
+            page_bytes::store_long(p + offset, value);
+        else
+            call_write_slow(address, value, 4);
     }
 
     // Page management. A page number's low 8 bits name its base entry.
@@ -126,6 +129,35 @@ private:
     // The access of width 1, 2 or 4 that the fast path left.
     uint32_t read_slow(uint32_t address, int width);
     void write_slow(uint32_t address, uint32_t value, int width);
+    friend uint32_t pexul_memory_read_slow(Memory*, uint32_t, int);
+    friend void pexul_memory_write_slow(Memory*, uint32_t, uint32_t, int);
+
+    // The slow paths, called so that the inline fast path needs no saved
+    // registers of its own and a handler whose accesses all take it stays a
+    // leaf: on x86-64 through a stub that keeps every register but the result
+    // (memory_slow_call.cpp), after stepping over the caller's red zone.
+    uint32_t call_read_slow(uint32_t address, int width) {
+#if defined(__x86_64__)
+        uint32_t value;
+        asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_read_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
+                     : "=a"(value)
+                     : "D"(this), "S"(address), "d"(width)
+                     : "memory", "cc");
+        return value;
+#else
+        return read_slow(address, width);
+#endif
+    }
+    void call_write_slow(uint32_t address, uint32_t value, int width) {
+#if defined(__x86_64__)
+        asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_write_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
+                     :
+                     : "D"(this), "S"(address), "d"(value), "c"(width)
+                     : "rax", "memory", "cc");
+#else
+        write_slow(address, value, width);
+#endif
+    }
 
     void publish(uint32_t base_entry, uint8_t* page);
     void mirror_entry(uint32_t base_entry);

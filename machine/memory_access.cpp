@@ -1,11 +1,12 @@
-// The slow paths of the access functions: accesses that run past the end of
-// a page, ROM writes, the device decode and the unmapped-access lines.
+// The slow paths of the access functions: words and longs at odd addresses,
+// accesses that run past the end of a page, ROM writes, the device decode
+// and the unmapped-access lines.
 //
-// An access whose first byte lies in a present page but whose further bytes
-// lie beyond the page end is split into byte accesses at the following
-// addresses, each under the byte rules (next page, ROM drop, device decode,
-// unmapped line). An access whose first page is absent goes to the device
-// decode whole and, when no block takes it, prints one line of its width.
+// A word or long whose first byte lies in a present page is split into byte
+// accesses at the following addresses, each under the byte rules (next page,
+// ROM drop, device decode, unmapped line). An access whose first page is
+// absent goes to the device decode whole and, when no block takes it, prints
+// one line of its width.
 #include "platform/console.h"
 #include "machine/device_decode.h"
 #include "machine/memory.h"

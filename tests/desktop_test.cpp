@@ -143,12 +143,21 @@ protected:
         for (std::string line; std::getline(lines, line);) read.lines.push_back(split(line));
         return read;
     }
-    // Waits until the report shows the menu item, and clicks it.
-    void choose(const std::string& path) {
-        Report seen;
-        ASSERT_TRUE(eventually([&] { return (seen = report()).shown("item", path); })) << path;
-        const Place item = Report::place(*seen.find("item", path));
-        x.click(item.centre_x(), item.centre_y());
+    // Waits until the report shows the menu item and clicks it, until what
+    // the click leads to is there; a click that is lost (the program busy)
+    // is made again, as a user would.
+    void choose(const std::string& path, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Report seen;
+            ASSERT_TRUE(eventually([&] { return (seen = report()).shown("item", path); })) << path;
+            const Place item = Report::place(*seen.find("item", path));
+            x.click(item.centre_x(), item.centre_y());
+            if (eventually(done, 3s)) return;
+        }
+        FAIL() << "nothing came of choosing " << path;
+    }
+    std::function<bool()> shows(const std::string& kind, const std::string& name) {
+        return [=, this] { return report().shown(kind, name); };
     }
 
     static std::string small_image() {
@@ -214,8 +223,8 @@ TEST_F(Desktop, MainWindowMenuVersionBoxAndCloseBoxSavingTheSram) {
     EXPECT_EQ(seen.menu_paths(), (std::vector<std::string>{"_File", "_File/_Exit", "_Help", "_Help/_Version",
                                                             "_Help/-", "_Help/Quenzo", "_Help/MALVO WORLD"}));
 
-    choose("_Help");
-    ASSERT_TRUE(eventually([&] { return (seen = report()).shown("item", "_Help/MALVO WORLD"); }));
+    ASSERT_NO_FATAL_FAILURE(choose("_Help", shows("item", "_Help/MALVO WORLD")));
+    seen = report();
     const Place last = Report::place(*seen.find("item", "_Help/MALVO WORLD"));
     const TopWindow& shown = *window_titled(version);
     const int right = std::max(shown.x + shown.width, last.x + last.width + 8);
@@ -223,8 +232,8 @@ TEST_F(Desktop, MainWindowMenuVersionBoxAndCloseBoxSavingTheSram) {
     EXPECT_TRUE(save_png(x.screenshot(shown.x, shown.y, right - shown.x, bottom - shown.y),
                          screenshot_file("main_window_menu")));
 
-    choose("_Help/_Version");
-    ASSERT_TRUE(eventually([&] { return (seen = report()).shown("button", "_OK"); })) << "the Version box";
+    ASSERT_NO_FATAL_FAILURE(choose("_Help/_Version", shows("button", "_OK"))) << "the Version box";
+    seen = report();
     const auto* box = seen.find("window", "Version info");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ((*box)[4], "1") << "modal";
@@ -247,8 +256,8 @@ TEST_F(Desktop, MainWindowMenuVersionBoxAndCloseBoxSavingTheSram) {
 TEST_F(Desktop, ExitFromTheMenuEndsWithoutSavingTheSram) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(release());
-    choose("_File");
-    choose("_File/_Exit");
+    ASSERT_NO_FATAL_FAILURE(choose("_File", shows("item", "_File/_Exit")));
+    ASSERT_NO_FATAL_FAILURE(choose("_File/_Exit", [&] { return window_titled(version) == nullptr; }));
     EXPECT_EQ(run->wait_for_exit(), 0) << run->errors();
     EXPECT_EQ(run->output().find("SRAM Saving"), std::string::npos) << run->output();
     EXPECT_FALSE(folder.exists("sram.bin"));

@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
@@ -117,7 +118,7 @@ void list_one() {
 void set_up(fuzz::InputReader& input) {
     const uint32_t address = input.take<uint32_t>() & ~uint32_t{1};
     const uint8_t present = input.byte();
-    memory.free_all();
+    fuzz::fresh_machine();
     if (present & 1) memory.alloc_page(static_cast<uint16_t>(address >> 16));
     if (present & 2) memory.alloc_page(static_cast<uint16_t>((address >> 16) + 1));
     for (uint32_t at = address; input.rest_size() > 0; ++at) {

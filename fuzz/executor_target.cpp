@@ -7,10 +7,10 @@
 // clear), moved only by the TRAP sequence, the stack swap and MOVE An,USP.
 // After the run no page has come or gone and the ROM pages are unchanged.
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "executor/form_table.h"
+#include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
@@ -94,12 +94,11 @@ void check_pages(const PageSnapshot& before) {
 }
 
 void set_up(fuzz::InputReader& input) {
-    memory.free_all();
+    fuzz::fresh_machine();
     const uint8_t present = input.byte();
     for (size_t i = 0; i < std::size(candidate_pages); ++i)
         if (present >> i & 1) memory.alloc_page(candidate_pages[i]);
 
-    new (&mc68k) MC68K();  // zeroed, as at process start
     for (auto& r : mc68k.reg) r = input.take<uint32_t>();
     mc68k.USP = input.take<uint32_t>();
     mc68k.SSP = input.take<uint32_t>();

@@ -7,8 +7,8 @@
 // (the line count of u, the range of wd) are skipped above a bound, so that
 // one input stays quick.
 #include <cstring>
-#include <new>
 
+#include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
 #include "host/monitor.h"
 #include "host/rti.h"
@@ -24,10 +24,8 @@ constexpr uint32_t most_listing_lines = 0x100;
 constexpr uint32_t most_saved_bytes = 0x20000;
 
 void set_up_machine() {
-    memory.free_all();
+    fuzz::fresh_machine();
     for (uint16_t page : machine_pages) memory.alloc_page(page);
-    // A fresh record and monitor, zeroed as at process start.
-    new (&mc68k) MC68K();
     monitor = Monitor{};
     rti.control = 0;
 }

@@ -21,6 +21,10 @@ public:
     // A linked-array chain is followed for at most this many entries; links
     // that lead back to an earlier entry cannot hold the CPU thread longer.
     static constexpr uint32_t link_limit = 65536;
+    // A channel start moves at most this many units. An array or a link
+    // chain may ask for up to 65535 x 65535; that many would hold the CPU
+    // thread, and a shutdown that waits for it, for minutes or hours.
+    static constexpr uint32_t unit_limit = 1 << 20;
 
     // The argument is address bits 15-0 ($4000-$40FF); its low byte is the
     // register offset.
@@ -47,12 +51,14 @@ public:
 
 private:
     void start_channels();
-    void move_units(uint8_t channel, uint32_t memory_address, uint32_t units, bool counts_mtc);
+    bool move_units(uint8_t channel, uint32_t memory_address, uint32_t units, bool counts_mtc);
+    void cut_transfer(uint8_t channel);
     void count_address(uint8_t offset, uint32_t unit, uint8_t up_down);
 
     // Set while channels run: a transfer's own writes into the block only
     // store, so it cannot start channels inside itself.
     SharedField<bool> running_;
+    SharedField<uint32_t> units_left_;  // of the running channel's unit_limit
 };
 
 extern DMAC dmac;

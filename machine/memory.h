@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
+#include "machine/step_gate.h"
 #include "platform/files.h"
 
 constexpr uint32_t page_size = 0x10000;
@@ -96,11 +96,10 @@ public:
             call_write_slow(address, value, 4);
     }
 
-    // Page management. A page number's low 8 bits name its base entry.
-    // A page that is freed or replaced is only unpublished and kept on the
-    // retired list: the CPU thread may still be inside an access through its
-    // pointer. Retired pages are released by free_all (process exit, threads
-    // stopped) and by load_images (start-up, before any thread exists).
+    // Page management. A page number's low 8 bits name its base entry. A
+    // page that is freed or replaced is released at once: the change holds
+    // the stepper (the CPU thread) between two steps through the step gate
+    // below, so no access can still be inside the old page.
     static uint16_t page_index(uint16_t page_number) { return page_number & 0xFF; }
     int alloc_page(uint16_t page_number);
     void free_page(uint16_t page_number);
@@ -108,6 +107,21 @@ public:
     uint8_t* sram_page() { return page_of(0xED0000); }
     void free_all();
     ~Memory() { free_all(); }
+
+    // The step gate (machine/step_gate.h): the CPU thread's run loop
+    // brackets each run with begin_steps() and end_steps() and calls
+    // pause_steps() between two steps when its attention word shows the bit
+    // it gave; every change of the page table holds it there meanwhile. The
+    // access functions themselves take no part: a present-page access stays
+    // one table index and one load or store. A fetch cache of the step path
+    // stays valid from the return of begin_steps() or pause_steps() until the
+    // next pause_steps() or end_steps().
+    void begin_steps(Attention& attention, uint64_t bit) { steps_.begin(attention, bit); }
+    void end_steps() { steps_.end(); }
+    void pause_steps() { steps_.pause(); }
+    // For a change of several pages at once; the page functions hold by themselves.
+    void hold_steps() { steps_.hold(); }
+    void release_steps() { steps_.release(); }
 
     // The page behind a table entry (address bits 31-16), or null.
     uint8_t* page_at(uint32_t entry) const { return table_[entry & 0xFFFF].load(std::memory_order_acquire); }
@@ -161,10 +175,9 @@ private:
 
     void publish(uint32_t base_entry, uint8_t* page);
     void mirror_entry(uint32_t base_entry);
-    void release_retired();
 
     std::atomic<uint8_t*> table_[page_table_entries];
-    std::vector<uint8_t*> retired_;
+    StepGate steps_;
 };
 
 extern Memory memory;

@@ -70,9 +70,9 @@ uint64_t executed(const Workload& w, Case c) { return w.instructions - (c == Cas
 void start_machine(const Workload& w) {
     for (auto& r : mc68k.reg) r = 0;
     mc68k.SR = 0;
-    char command_line[512];
-    std::snprintf(command_line, sizeof command_line, "\"%s/workload_bench\"", w.folder);
-    set_work_directory(command_line);
+    char program_path[512];
+    std::snprintf(program_path, sizeof program_path, "%s/workload_bench", w.folder);
+    set_work_directory(program_path);
     console.open();
     memory.load_images();
     mc68k.load_settings();

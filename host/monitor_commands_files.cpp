@@ -13,16 +13,16 @@ const uint8_t zero_page[page_size] = {};
 
 // The range [start, end) one page at a time, so the file holds exactly its
 // bytes in order: a page that does not exist gives zeros and is not read.
-// Stops at the first piece that is not written whole; returns the bytes
+// Stops at the first page chunk that is not written whole; returns the bytes
 // written.
 uint32_t write_range(platform::File& file, uint32_t start, uint32_t end) {
     uint32_t written = 0;
     for (uint32_t address = start; address < end;) {
         const uint32_t length = std::min(end - address, page_size - (address & 0xFFFF));
-        const int64_t piece = memory.page_at(address >> 16) != nullptr ? memory.save_range(file, address, length)
+        const int64_t chunk = memory.page_at(address >> 16) != nullptr ? memory.save_range(file, address, length)
                                                                        : file.write(zero_page, length);
-        if (piece > 0) written += static_cast<uint32_t>(piece);
-        if (piece != length) break;
+        if (chunk > 0) written += static_cast<uint32_t>(chunk);
+        if (chunk != length) break;
         address += length;
     }
     return written;

@@ -27,7 +27,6 @@
 //   uses a released page.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "machine/breakpoint_filter.h"

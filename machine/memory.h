@@ -53,6 +53,12 @@ inline void store_long(uint8_t* p, uint32_t v) {
 }
 }  // namespace page_bytes
 
+#if defined(__x86_64__) && !defined(__AVX__)
+#define PEXUL_REGISTER_KEEPING_CALL 1
+#else
+#define PEXUL_REGISTER_KEEPING_CALL 0
+#endif
+
 class Memory;
 // The slow paths' entries for the register-keeping call (memory_slow_call.cpp).
 extern "C" uint32_t pexul_memory_read_slow(Memory* memory, uint32_t address, int width);
@@ -149,9 +155,11 @@ private:
     // The slow paths, called so that the inline fast path needs no saved
     // registers of its own and a handler whose accesses all take it stays a
     // leaf: on x86-64 through a stub that keeps every register but the result
-    // (memory_slow_call.cpp), after stepping over the caller's red zone.
+    // (memory_slow_call.cpp), after stepping over the caller's red zone. The
+    // stub keeps xmm registers whole, so a build that lets the compiler use
+    // the wider AVX registers makes ordinary calls instead.
     uint32_t call_read_slow(uint32_t address, int width) {
-#if defined(__x86_64__)
+#if PEXUL_REGISTER_KEEPING_CALL
         uint32_t value;
         asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_read_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
                      : "=a"(value)
@@ -163,7 +171,7 @@ private:
 #endif
     }
     void call_write_slow(uint32_t address, uint32_t value, int width) {
-#if defined(__x86_64__)
+#if PEXUL_REGISTER_KEEPING_CALL
         asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_write_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
                      :
                      : "D"(this), "S"(address), "d"(value), "c"(width)

@@ -13,7 +13,7 @@ unset DISPLAY WAYLAND_DISPLAY
 
 run_suite() {  # folder, sanitizer, ctest label filter, label left out
     local dir=$1 sanitize=$2 label=$3 left_out=${4:-}
-    cmake -S . -B "$dir" -DPEXUL_SANITIZE="$sanitize" >/dev/null
+    cmake -S . -B "$dir" -DPEXUL_TESTS=ON -DPEXUL_SANITIZE="$sanitize" >/dev/null
     cmake --build "$dir" -j "$jobs"
     echo "== tests: ${sanitize:-plain}${label:+ (label $label)}${left_out:+ (without label $left_out)}"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${label:+-L "$label"} ${left_out:+-LE "$left_out"}

@@ -44,8 +44,7 @@ uint64_t executed(Case c) { return workload_instructions - (c == Case::breakpoin
 
 // The program's start-up, from the settings file beside the workload.
 void start_machine() {
-    std::string command_line = "\"" PEXUL_BENCH_DIR "/workload_bench\"";
-    set_work_directory(command_line.c_str());
+    set_work_directory(PEXUL_BENCH_DIR "/workload_bench");
     console.open();
     memory.load_images();
     mc68k.load_settings();

@@ -32,7 +32,7 @@ void enter_scratch_folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pexul-fuzz-XXXXXX").string();
     require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
     scratch_folder = pattern;
-    set_work_directory(("\"" + pattern + "/pexul.exe\"").c_str());
+    set_work_directory((pattern + "/pexul.exe").c_str());
     std::atexit(remove_scratch_folder);
     // A write past the limit then fails with an error instead of a signal.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -9,6 +9,15 @@
 #include "machine/mc68k.h"
 #include "machine/memory.h"
 #include "platform/process.h"
+#include "platform/signals.h"
+#include "platform/windows.h"
+
+namespace {
+
+// An end request from outside closes the main window, as the user would.
+void close_main_window() { platform::post_message(main_window, platform::message::close, 0, 0); }
+
+}  // namespace
 
 void start_machine() {
     platform::allocate_console();
@@ -20,6 +29,7 @@ void start_machine() {
         thread = platform::create_thread(thread_main, reinterpret_cast<void*>(uintptr_t{main_window}));
         platform::sleep_ms(100);
     }
+    platform::watch_end_requests(close_main_window);
 }
 
 void end_worker(int index) {
@@ -31,6 +41,11 @@ void end_worker(int index) {
 }
 
 void shut_down_machine() {
+    // Once: a close that comes after q's destroy message (or after another
+    // close) finds the shutdown done.
+    static bool shut_down = false;
+    if (shut_down) return;
+    shut_down = true;
     for (int index = worker_count - 1; index >= 0; --index) {
         end_worker(index);
         platform::sleep_ms(50);

@@ -2,10 +2,11 @@
 #pragma once
 
 // Opens the console, loads the machine and starts the three worker threads,
-// 100 ms apart.
+// 100 ms apart; from then on an end request from outside (a signal) closes
+// the main window.
 void start_machine();
 // Ends the monitor, CPU and RTI threads in that order, 50 ms apart, saves the
-// SRAM and releases the console.
+// SRAM and releases the console; only the first call does anything.
 void shut_down_machine();
 // Ends one worker thread (by creation order) and waits until it has ended.
 void end_worker(int index);

@@ -13,13 +13,19 @@ const uint8_t zero_page[page_size] = {};
 
 // The range [start, end) one page at a time, so the file holds exactly its
 // bytes in order: a page that does not exist gives zeros and is not read.
-void write_range(platform::File& file, uint32_t start, uint32_t end) {
+// Stops at the first page chunk that is not written whole; returns the bytes
+// written.
+uint32_t write_range(platform::File& file, uint32_t start, uint32_t end) {
+    uint32_t written = 0;
     for (uint32_t address = start; address < end;) {
         const uint32_t length = std::min(end - address, page_size - (address & 0xFFFF));
-        if (memory.page_at(address >> 16) != nullptr) memory.save_range(file, address, length);
-        else file.write(zero_page, length);
+        const int64_t chunk = memory.page_at(address >> 16) != nullptr ? memory.save_range(file, address, length)
+                                                                       : file.write(zero_page, length);
+        if (chunk > 0) written += static_cast<uint32_t>(chunk);
+        if (chunk != length) break;
         address += length;
     }
+    return written;
 }
 
 void write_memory(Monitor& monitor) {
@@ -32,7 +38,13 @@ void write_memory(Monitor& monitor) {
         console.print("may be invalid filename\n");
         return;
     }
-    write_range(file, monitor.first_number, monitor.second_number);
+    const uint32_t start = monitor.first_number;
+    const uint32_t end = monitor.second_number;
+    const uint32_t length = start < end ? end - start : 0;
+    const uint32_t written = write_range(file, start, end);
+    if (written != length)
+        console.print("write failed: %lu of %lu bytes written to %s\n", static_cast<unsigned long>(written),
+                      static_cast<unsigned long>(length), monitor.file_name);
 }
 
 void redirect(Monitor& monitor) {

@@ -1,21 +1,25 @@
 #include "host/sram.h"
 
-#include <cctype>
-#include <cstdio>
+#include <cerrno>
 
-#include "platform/console.h"
-#include "platform/settings_file.h"
 #include "machine/memory.h"
+#include "platform/console.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/settings_file.h"
 
 SRAM sram;
 
 namespace {
 
-constexpr size_t name_size = 260;
 constexpr uint32_t size_16k_bytes = 0x4000;
 constexpr uint32_t size_64k_bytes = 0x10000;
+constexpr char default_name[] = "sram.ram";
+
+void record_default_name() {
+    platform::write_profile_string("memory", "00ed", default_name, settings_file_path);
+}
 
 }  // namespace
 
@@ -25,40 +29,42 @@ void SRAM::load_settings() {
 }
 
 void SRAM::save() {
-    char name[name_size];
-    platform::profile_string("memory", "00ed", "", name, sizeof name, settings_file_path);
-    // The image loader takes the name up to its first blank; the save writes
-    // that same file.
-    for (char* c = name; *c; ++c) {
-        if (std::isspace(static_cast<unsigned char>(*c))) {
-            *c = '\0';
-            break;
-        }
+    char value[platform::host_path_size];
+    const size_t length = platform::profile_string("memory", "00ed", "", value, sizeof value, settings_file_path);
+    if (length + 1 >= sizeof value) {
+        console.print("SRAM not saved: the name in [memory] 00ed is longer than a path can be\n");
+        record_default_name();
+        return;
     }
-    char temporary[name_size + 4];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", name);
+    // The image loader takes the name by the same rule, so the save writes
+    // the file that the next start loads.
+    const char* name = take_file_name(value);
 
-    platform::File file;
-    if (!name[0] || !file.create(temporary)) {
-        if (name[0] && platform::file_exists(name)) {
-            console.print("SRAM not saved: cannot create %s\n", temporary);
-            return;
-        }
-        platform::write_profile_string("memory", "00ed", "sram.ram", settings_file_path);
+    char host[platform::host_path_size];
+    platform::host_path(name, host, sizeof host);
+    platform::FileReplacement replacement;
+    if (!replacement.begin(host)) {
+        // A name whose folder does not exist (or no name) is given up
+        // silently; a name that cannot be written for any other reason is
+        // said, with the reason.
+        if (replacement.error() != ENOENT)
+            console.print("SRAM not saved: %s: %s\n", name, replacement.reason());
+        record_default_name();
         return;
     }
 
     const uint8_t* page = memory.sram_page();
     if (!page) {
-        file.close();
-        platform::remove_file(temporary);
         console.print("SRAM not saved: page $ED is not allocated, %s left unchanged\n", name);
         return;
     }
 
     bool whole_page = flags & size_64k;
-    uint32_t length = whole_page ? size_64k_bytes : size_16k_bytes;
+    uint32_t bytes = whole_page ? size_64k_bytes : size_16k_bytes;
     console.print(whole_page ? "SRAM Saving [64KB] %s ...\n" : "SRAM Saving [16KB] %s ...\n", name);
-    if (!platform::replace_from_temporary(file, temporary, name, page, length))
-        console.print("SRAM not saved: write failed %s\n", name);
+    if (replacement.commit(page, bytes)) return;
+    if (replacement.failure() == platform::FileReplacement::Failure::rename)
+        console.print("SRAM not saved: %s: cannot replace it: %s\n", name, replacement.reason());
+    else
+        console.print("SRAM not saved: %s: write failed: %s\n", name, replacement.reason());
 }

@@ -10,10 +10,11 @@ public:
 
     // Reads [system] sram_64k; its low 8 bits equal to 1 select 64 KB.
     void load_settings();
-    // Writes the SRAM page to the file named by [memory] 00ed, through a
-    // temporary file beside it that replaces the old image only when it was
-    // written whole. With no file that can be created, records "sram.ram" as
-    // the name for the next run and saves nothing.
+    // Writes the SRAM page to the file named by [memory] 00ed, replacing
+    // the old image only once the new one is written whole (FileReplacement).
+    // With no file that can be created, records "sram.ram" as the name for
+    // the next run and saves nothing; every failure but a missing folder is
+    // said with its reason.
     void save();
 
     uint16_t flags;

@@ -17,6 +17,9 @@ public:
     static constexpr uint64_t count_request = uint64_t{1} << 32;
     static constexpr uint64_t stop_request = uint64_t{1} << 33;
     static constexpr uint64_t changed = uint64_t{1} << 34;
+    // A page change waits for the run to pause between two steps (raised by
+    // the memory map's step gate, machine/step_gate.h).
+    static constexpr uint64_t hold_request = uint64_t{1} << 35;
     static constexpr uint64_t count_bits = 0xFFFFFFFF;
 
     // The step path's one test: a plain load on the host.

@@ -22,9 +22,11 @@
 // - Registers, SR: plain stores; seen at the run loop's next read.
 // - request_stop() ends run() at the next step, or within 10 ms while it
 //   waits (host shutdown, tests).
+// - Pages: the monitor's page changes hold the run between two steps
+//   (Memory's step gate, which raises Attention::hold_request), so no step
+//   uses a released page.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "machine/breakpoint_filter.h"
@@ -130,6 +132,7 @@ public:
 private:
     bool accept_interrupt();
     bool interrupt_requested() const;
+    bool run_gated_steps();
     bool wait_for_run();
     bool end_run();
     bool take_attention();

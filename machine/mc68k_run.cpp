@@ -48,7 +48,15 @@ bool MC68K::wait_for_run() {
     }
 }
 
+// A run of steps, inside the memory map's step gate.
 bool MC68K::run_steps() {
+    memory.begin_steps(cpu_attention, Attention::hold_request);
+    const bool going = run_gated_steps();
+    memory.end_steps();
+    return going;
+}
+
+bool MC68K::run_gated_steps() {
     note_changes();  // fields stored before the run without a raise (interrupt_delay)
     bool check_next = false;
     for (;;) {
@@ -122,10 +130,11 @@ bool MC68K::end_run() {
     return false;
 }
 
-// Applies what was raised: a new step count, changed fields; true when a
-// stop is requested.
+// Applies what was raised: a page change waited out, a new step count,
+// changed fields; true when a stop is requested.
 bool MC68K::take_attention() {
     uint64_t taken = cpu_attention.take();
+    if (taken & Attention::hold_request) memory.pause_steps();
     if (taken & Attention::count_request) set_run_count(static_cast<uint32_t>(taken & Attention::count_bits));
     if (taken & Attention::changed) note_changes();
     return (taken & Attention::stop_request) != 0;

@@ -2,6 +2,7 @@
 # absent pages go to the device decode of pexul_devices.
 add_library(pexul_memory STATIC
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step_gate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_slow_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_images.cpp

@@ -29,25 +29,20 @@ void Memory::mirror_pages() {
 
 void Memory::free_all() {
     for (uint32_t entry = 0; entry < base_entries; ++entry) free_page(static_cast<uint16_t>(entry));
-    release_retired();
 }
 
-// Puts a page (or none) into a base entry and its aliases; the page it
-// replaces is retired, never released here.
+// Puts a page (or none) into a base entry and its aliases and releases the
+// page it replaces, all while the stepper is held between two steps.
 void Memory::publish(uint32_t base_entry, uint8_t* page) {
+    steps_.hold();
     uint8_t* old = table_[base_entry].exchange(page, std::memory_order_acq_rel);
     mirror_entry(base_entry);
-    if (old) retired_.push_back(old);
+    std::free(old);
+    steps_.release();
 }
 
 void Memory::mirror_entry(uint32_t base_entry) {
     uint8_t* page = table_[base_entry].load(std::memory_order_relaxed);
     for (uint32_t entry = base_entry + base_entries; entry < page_table_entries; entry += base_entries)
         table_[entry].store(page, std::memory_order_release);
-}
-
-void Memory::release_retired() {
-    for (uint8_t* page : retired_) std::free(page);
-    retired_.clear();
-    retired_.shrink_to_fit();
 }

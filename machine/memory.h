@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
+#include "machine/step_gate.h"
 #include "platform/files.h"
 
 constexpr uint32_t page_size = 0x10000;
@@ -52,6 +52,12 @@ inline void store_long(uint8_t* p, uint32_t v) {
     }
 }
 }  // namespace page_bytes
+
+#if defined(__x86_64__) && !defined(__AVX__)
+#define PEXUL_REGISTER_KEEPING_CALL 1
+#else
+#define PEXUL_REGISTER_KEEPING_CALL 0
+#endif
 
 class Memory;
 // The slow paths' entries for the register-keeping call (memory_slow_call.cpp).
@@ -96,11 +102,10 @@ public:
             call_write_slow(address, value, 4);
     }
 
-    // Page management. A page number's low 8 bits name its base entry.
-    // A page that is freed or replaced is only unpublished and kept on the
-    // retired list: the CPU thread may still be inside an access through its
-    // pointer. Retired pages are released by free_all (process exit, threads
-    // stopped) and by load_images (start-up, before any thread exists).
+    // Page management. A page number's low 8 bits name its base entry. A
+    // page that is freed or replaced is released at once: the change holds
+    // the stepper (the CPU thread) between two steps through the step gate
+    // below, so no access can still be inside the old page.
     static uint16_t page_index(uint16_t page_number) { return page_number & 0xFF; }
     int alloc_page(uint16_t page_number);
     void free_page(uint16_t page_number);
@@ -108,6 +113,21 @@ public:
     uint8_t* sram_page() { return page_of(0xED0000); }
     void free_all();
     ~Memory() { free_all(); }
+
+    // The step gate (machine/step_gate.h): the CPU thread's run loop
+    // brackets each run with begin_steps() and end_steps() and calls
+    // pause_steps() between two steps when its attention word shows the bit
+    // it gave; every change of the page table holds it there meanwhile. The
+    // access functions themselves take no part: a present-page access stays
+    // one table index and one load or store. A fetch cache of the step path
+    // stays valid from the return of begin_steps() or pause_steps() until the
+    // next pause_steps() or end_steps().
+    void begin_steps(Attention& attention, uint64_t bit) { steps_.begin(attention, bit); }
+    void end_steps() { steps_.end(); }
+    void pause_steps() { steps_.pause(); }
+    // For a change of several pages at once; the page functions hold by themselves.
+    void hold_steps() { steps_.hold(); }
+    void release_steps() { steps_.release(); }
 
     // The page behind a table entry (address bits 31-16), or null.
     uint8_t* page_at(uint32_t entry) const { return table_[entry & 0xFFFF].load(std::memory_order_acquire); }
@@ -135,9 +155,11 @@ private:
     // The slow paths, called so that the inline fast path needs no saved
     // registers of its own and a handler whose accesses all take it stays a
     // leaf: on x86-64 through a stub that keeps every register but the result
-    // (memory_slow_call.cpp), after stepping over the caller's red zone.
+    // (memory_slow_call.cpp), after stepping over the caller's red zone. The
+    // stub keeps xmm registers whole, so a build that lets the compiler use
+    // the wider AVX registers makes ordinary calls instead.
     uint32_t call_read_slow(uint32_t address, int width) {
-#if defined(__x86_64__)
+#if PEXUL_REGISTER_KEEPING_CALL
         uint32_t value;
         asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_read_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
                      : "=a"(value)
@@ -149,7 +171,7 @@ private:
 #endif
     }
     void call_write_slow(uint32_t address, uint32_t value, int width) {
-#if defined(__x86_64__)
+#if PEXUL_REGISTER_KEEPING_CALL
         asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_write_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
                      :
                      : "D"(this), "S"(address), "d"(value), "c"(width)
@@ -161,10 +183,9 @@ private:
 
     void publish(uint32_t base_entry, uint8_t* page);
     void mirror_entry(uint32_t base_entry);
-    void release_retired();
 
     std::atomic<uint8_t*> table_[page_table_entries];
-    std::vector<uint8_t*> retired_;
+    StepGate steps_;
 };
 
 extern Memory memory;

@@ -16,8 +16,7 @@ namespace {
 constexpr size_t section_buffer_size = 16384;
 
 // Parses "key=value": the key as one to max_digits hexadecimal digits, the
-// value cut at its first white space (file names hold no blanks). False for
-// any other form.
+// value as a file name (take_file_name). False for any other form.
 bool parse_entry(char* entry, int max_digits, uint32_t* key, const char** value) {
     char* p = entry;
     while (*p == ' ' || *p == '\t') ++p;
@@ -30,13 +29,10 @@ bool parse_entry(char* entry, int max_digits, uint32_t* key, const char** value)
     if (digits == 0 || digits > max_digits) return false;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p++ != '=') return false;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    char* end = p;
-    while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (end == p) return false;
-    *end = '\0';
+    const char* name = take_file_name(p);
+    if (*name == '\0') return false;
     *key = number;
-    *value = p;
+    *value = name;
     return true;
 }
 
@@ -106,7 +102,6 @@ void load_file(Memory& memory, uint32_t address, const char* name) {
 }  // namespace
 
 void Memory::load_images() {
-    // No worker thread exists yet, so every earlier page can be released now.
     free_all();
 
     for_each_entry("memory", 4, [this](uint32_t page_number, const char* name) {
@@ -126,5 +121,4 @@ void Memory::load_images() {
         console.print("memcopy 0x00ff -> 0x0000\n");
         std::memcpy(low, rom, page_size);
     }
-    release_retired();
 }

@@ -18,7 +18,7 @@ extern "C" void pexul_memory_write_slow(Memory* memory, uint32_t address, uint32
     memory->write_slow(address, value, width);
 }
 
-#if defined(__x86_64__)
+#if PEXUL_REGISTER_KEEPING_CALL
 // Arguments arrive as for the entry (rdi, rsi, rdx, rcx); the stub saves the
 // other caller-saved general registers and xmm0-xmm15 around the entry.
 // At the stub's entry the caller's stack pointer is 128 + 8 above it.

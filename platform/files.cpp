@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,20 +10,6 @@
 #include "platform/console_io.h"
 
 namespace platform {
-
-namespace {
-
-int open_host(const char* path, int flags) {
-    char host[host_path_size];
-    if (!to_host_path(path, host)) return -1;
-    int fd;
-    do {
-        fd = ::open(host, flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-}  // namespace
 
 File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
@@ -38,19 +23,39 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { close(); }
 
-bool File::open_read(const char* path) {
+// Opens without waiting (O_NONBLOCK), checks what was opened, then makes the
+// descriptor blocking again for its reads and writes.
+bool File::open_host(const char* path, int flags, bool regular_only) {
     close();
-    fd_ = open_host(path, O_RDONLY);
-    // A folder opens here but is no file to read.
+    int fd;
+    do {
+        fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
     struct stat info;
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) close();
-    return fd_ >= 0;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (regular_only && !S_ISREG(info.st_mode))) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    return true;
 }
 
-bool File::create(const char* path) {
+bool File::open_read(const char* name) {
+    char host[host_path_size];
     close();
-    fd_ = open_host(path, O_WRONLY | O_CREAT | O_TRUNC);
-    return fd_ >= 0;
+    return to_host_path(name, host) && open_read_host(host);
+}
+
+bool File::open_read_host(const char* path) { return open_host(path, O_RDONLY, true); }
+
+bool File::create(const char* name) {
+    char host[host_path_size];
+    close();
+    return to_host_path(name, host) && open_host(host, O_WRONLY | O_CREAT | O_TRUNC, false);
 }
 
 int64_t File::size() const {
@@ -83,35 +88,20 @@ void File::close() {
     fd_ = -1;
 }
 
-bool rename_file(const char* from, const char* to) {
-    char host_from[host_path_size];
-    char host_to[host_path_size];
-    return to_host_path(from, host_from) && to_host_path(to, host_to) &&
-           std::rename(host_from, host_to) == 0;
-}
-
-bool remove_file(const char* path) {
-    char host[host_path_size];
-    return to_host_path(path, host) && ::unlink(host) == 0;
-}
-
-bool replace_from_temporary(File& file, const char* temporary, const char* path,
-                            const void* bytes, size_t length) {
-    bool written = file.write(bytes, length) == static_cast<int64_t>(length);
-    file.close();
-    if (written && rename_file(temporary, path)) return true;
-    remove_file(temporary);
-    return false;
-}
-
-bool file_exists(const char* path) {
-    char host[host_path_size];
+bool host_path_exists(const char* path) {
     struct stat info;
-    return to_host_path(path, host) && ::stat(host, &info) == 0;
+    return path != nullptr && ::stat(path, &info) == 0;
 }
 
 bool to_host_path(const char* path, char (&host)[host_path_size]) {
-    if (path == nullptr || path[0] == '\0' || std::strlen(path) >= host_path_size) return false;
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        return false;
+    }
+    if (std::strlen(path) >= host_path_size) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     host_path(path, host, host_path_size);
     return true;
 }

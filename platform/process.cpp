@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
-#include "platform/files.h"
 
 namespace platform {
 
@@ -22,8 +22,10 @@ void append(size_t& length, const char* text) {
     command_line_text[length] = '\0';
 }
 
+char program_path_text[PATH_MAX];
+
 // The running program's full path; empty when the host cannot say.
-void program_path(const char* argv0, char* out, size_t out_size) {
+void find_program_path(const char* argv0, char* out, size_t out_size) {
     ssize_t n = ::readlink("/proc/self/exe", out, out_size - 1);
     if (n > 0) {
         out[n] = '\0';
@@ -43,11 +45,10 @@ const char* command_line() {
 }
 
 void set_command_line(int argc, char** argv) {
-    char path[PATH_MAX];
-    program_path(argc > 0 ? argv[0] : nullptr, path, sizeof path);
+    find_program_path(argc > 0 ? argv[0] : nullptr, program_path_text, sizeof program_path_text);
     size_t length = 0;
     append(length, "\"");
-    append(length, path);
+    append(length, program_path_text);
     append(length, "\"");
     for (int i = 1; i < argc; ++i) {
         bool quote = std::strpbrk(argv[i], " \t") != nullptr || argv[i][0] == '\0';
@@ -57,9 +58,23 @@ void set_command_line(int argc, char** argv) {
     }
 }
 
-bool set_current_directory(const char* path) {
-    char host[host_path_size];
-    return to_host_path(path, host) && ::chdir(host) == 0;
+const char* program_path() {
+    if (program_path_text[0] == '\0') find_program_path(nullptr, program_path_text, sizeof program_path_text);
+    return program_path_text;
+}
+
+bool set_current_directory(const char* path) { return path != nullptr && ::chdir(path) == 0; }
+
+void open_missing_standard_handles() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
 }
 
 void sleep_ms(unsigned milliseconds) {

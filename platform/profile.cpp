@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_replace.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -113,7 +114,7 @@ enum class Load { read, missing, failed };
 Load load_file(const char* path, std::string& text) {
     text.clear();
     File file;
-    if (!file.open_read(path)) return file_exists(path) ? Load::failed : Load::missing;
+    if (!file.open_read_host(path)) return host_path_exists(path) ? Load::failed : Load::missing;
     int64_t size = file.size();
     if (size < 0) return Load::failed;
     text.resize(static_cast<size_t>(size));
@@ -135,13 +136,9 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-// Writes the new text beside the file and puts it in place in one rename,
-// so a failed write leaves the old file whole.
 bool replace_file(const char* path, std::string_view text) {
-    std::string temporary = std::string(path) + ".tmp";
-    File file;
-    return file.create(temporary.c_str()) &&
-           replace_from_temporary(file, temporary.c_str(), path, text.data(), text.size());
+    FileReplacement replacement;
+    return replacement.begin(path) && replacement.commit(text.data(), text.size());
 }
 
 }  // namespace

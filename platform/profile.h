@@ -1,5 +1,6 @@
-// Profile strings: the INI settings file. Section and key names match
-// without regard to case; a missing file or section gives the defaults.
+// Profile strings: the INI settings file, named by a host path. Section and
+// key names match without regard to case; a missing file or section gives
+// the defaults. The file must be a regular file.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@ size_t profile_string(const char* section, const char* key, const char* default_
 // out_size; returns the length without the final NUL.
 size_t profile_section(const char* section, char* out, size_t out_size, const char* path);
 // Writes one key, creating the file or section, replacing an existing value,
-// keeping every other line. False when the file cannot be written.
+// keeping every other line; the file is replaced as FileReplacement does.
+// False when the file cannot be written.
 bool write_profile_string(const char* section, const char* key, const char* value,
                           const char* path);
 

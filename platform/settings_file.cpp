@@ -1,47 +1,46 @@
 #include "platform/settings_file.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/process.h"
 
-char settings_file_path[settings_path_size];
+char settings_file_path[platform::host_path_size];
 
 namespace {
 
-constexpr size_t command_copy_size = 260;  // 259 characters and the NUL
 constexpr char settings_file_name[] = "pexul.ini";
+
+bool is_white_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
-void set_work_directory() { set_work_directory(platform::command_line()); }
+void set_work_directory() { set_work_directory(platform::program_path()); }
 
-void set_work_directory(const char* command_line) {
-    char copy[command_copy_size];
-    std::snprintf(copy, sizeof copy, "%s", command_line != nullptr ? command_line : "");
+void set_work_directory(const char* program_path) {
+    const std::string path = program_path != nullptr ? program_path : "";
+    const size_t slash = path.rfind('/');
+    // A program right under the root has the root as its folder.
+    const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string settings =
+        folder.empty() ? settings_file_name : folder + (slash == 0 ? "" : "/") + settings_file_name;
+    if (!folder.empty()) platform::set_current_directory(folder.c_str());
+    // Folder and name fit, as the host path of a running program does; the
+    // current directory stands in if ever they do not.
+    std::snprintf(settings_file_path, sizeof settings_file_path, "%s",
+                  settings.size() < sizeof settings_file_path ? settings.c_str() : settings_file_name);
+}
 
-    // Without quotes the path runs to the first blank.
-    char* path = std::strchr(copy, '"');
-    char* end;
-    if (path != nullptr) {
-        ++path;
-        end = std::strchr(path, '"');
-    } else {
-        path = copy;
-        end = std::strpbrk(path, " \t");
+char* take_file_name(char* value) {
+    while (*value == ' ' || *value == '\t') ++value;
+    if (*value == '"' || *value == '\'') {
+        const char quote = *value++;
+        if (char* end = std::strchr(value, quote)) *end = '\0';
     }
-    if (end == nullptr) end = path + std::strlen(path);
-
-    char* separator = end;
-    while (separator > path && separator[-1] != '\\' && separator[-1] != '/') --separator;
-    if (separator == path) {
-        // No folder in the path: the settings file lies in the current directory.
-        std::snprintf(settings_file_path, settings_path_size, "%s", settings_file_name);
-        return;
-    }
-    --separator;
-    *separator = '\0';
-    // A path right under the root has an empty folder: the root itself.
-    platform::set_current_directory(path[0] != '\0' ? path : "/");
-    std::snprintf(settings_file_path, settings_path_size, "%s\\%s", path, settings_file_name);
+    char* end = value;
+    while (*end != '\0' && !is_white_space(*end)) ++end;
+    *end = '\0';
+    return value;
 }

@@ -4,12 +4,20 @@
 
 #include <cstddef>
 
-constexpr size_t settings_path_size = 270;
-// The program folder, a backslash and "pexul.ini"; set once at program entry.
-extern char settings_file_path[settings_path_size];
+#include "platform/files.h"
 
-// Takes the program folder from the process's command line.
+// The program folder, a '/' and "pexul.ini", as a host path; set once at
+// program entry.
+extern char settings_file_path[platform::host_path_size];
+
+// Takes the program folder from the running program's own path.
 void set_work_directory();
-// The same, from a given command line: the quoted program path comes first;
-// the folder ends at the last '\' or '/' of that path.
-void set_work_directory(const char* command_line);
+// The same, from a given program path (a host path): the folder ends at its
+// last '/'. A path without one leaves the current directory as it is.
+void set_work_directory(const char* program_path);
+
+// A file name as a value of the settings file gives it, the same rule for
+// every reader: blanks before it skipped, a name in quotes taken from inside
+// them, and the name ends at its first white space (file names hold no
+// blanks). Cuts the value in place and returns where the name starts.
+char* take_file_name(char* value);

@@ -55,7 +55,7 @@ TEST_F(Control, LoadSettingsTakesTheDelayStepOrDefaultsTo256) {
     memory.write_long(4, 0x2000);
     for (bool with_key : {true, false}) {
         folder.write("pexul.ini", with_key ? "[system]\ninterrupt_delay_step=5\n" : "[system]\n");
-        std::snprintf(settings_file_path, settings_path_size, "%s", folder.file("pexul.ini").c_str());
+        std::snprintf(settings_file_path, sizeof settings_file_path, "%s", folder.file("pexul.ini").c_str());
         clear_cpu(mc68k);
         capture.clear();
         mc68k.load_settings();

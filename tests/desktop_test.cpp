@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -105,8 +106,7 @@ protected:
         ASSERT_TRUE(x.open()) << "no X display: the desktop tests run under xvfb-run";
         folder.write("image.bin", small_image());
         folder.write("pexul.ini", std::string("[system]\nversion_name=") + version +
-                                      "\n[memory]\n0000=image.bin\n00ed=sram.bin\n[load]\n00002000=hold\n");
-        ASSERT_EQ(::mkfifo(folder.file("hold").c_str(), 0600), 0);
+                                      "\n[memory]\n0000=image.bin\n00ed=sram.bin\n");
         ::setenv("GTK_MODULES", WIDGET_REPORT_MODULE, 1);
         ::setenv("WIDGET_REPORT", folder.file("report.txt").c_str(), 1);
         // No accessibility bus or settings service under Xvfb.
@@ -114,19 +114,18 @@ protected:
         ::setenv("GSETTINGS_BACKEND", "memory", 1);
     }
 
-    // Starts the program and waits until it holds in its start-up, reading
-    // the file named hold, with the splash and the main window shown.
+    // Starts the program and holds it in its start-up (stopped by SIGSTOP)
+    // once the splash and the main window are shown: the splash stays until
+    // the start-up has made the worker threads.
     void start() {
         run = std::make_unique<ProgramRun>(folder);
         ASSERT_TRUE(eventually([&] { return window_titled("") && window_titled(version); }))
             << run->errors();
+        run->signal(SIGSTOP);
     }
     // Lets the start-up go on and waits for the monitor's prompt.
     void release() {
-        const int hold = ::open(folder.file("hold").c_str(), O_WRONLY);
-        ASSERT_GE(hold, 0);
-        ASSERT_EQ(::write(hold, "\x4E\x71", 2), 2);
-        ::close(hold);
+        run->signal(SIGCONT);
         ASSERT_TRUE(run->wait_for("M68K>")) << run->output() << run->errors();
     }
 

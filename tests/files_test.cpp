@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "tests/support/console_capture.h"
@@ -57,17 +58,18 @@ TEST(Files, MoveHandsOverTheDescriptor) {
     EXPECT_EQ(b.write("x", 1), 1);
 }
 
-TEST(Files, RenameReplacesAndRemoveDeletes) {
+// Only regular files open for reading, and no open waits: a FIFO with no
+// writer, or (for writing) with no reader, fails at once.
+TEST(Files, OpensNeverWaitOnAFifoOrDevice) {
     TempFolder dir;
-    dir.write("new.tmp", "new");
-    dir.write("target", "old");
-    EXPECT_TRUE(platform::rename_file((dir.path() + "\\new.tmp").c_str(),
-                                      (dir.path() + "\\target").c_str()));
-    EXPECT_EQ(dir.read("target"), "new");
-    EXPECT_FALSE(dir.exists("new.tmp"));
-    EXPECT_TRUE(platform::remove_file(dir.file("target").c_str()));
-    EXPECT_FALSE(dir.exists("target"));
-    EXPECT_FALSE(platform::remove_file(dir.file("target").c_str()));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    File file;
+    EXPECT_FALSE(file.open_read(dir.file("fifo").c_str()));
+    EXPECT_FALSE(file.open_read("/dev/zero"));
+    EXPECT_FALSE(file.create(dir.file("fifo").c_str()));
+    // A device that takes writes is created like a file.
+    ASSERT_TRUE(file.create("/dev/null"));
+    EXPECT_EQ(file.write("x", 1), 1);
 }
 
 TEST(Files, HostPathMapsBackslashesAndCuts) {

@@ -22,7 +22,7 @@ class ProgramWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.write("pexul.ini", "[system]\nversion_name=Test Name 1.0\n");
-        set_work_directory(("\"" + folder.file("pexul") + "\"").c_str());
+        set_work_directory(folder.file("pexul").c_str());
         instance_handle = &program_instance;
         startup_flags = 0;
         splash_window = main_window = no_window;

@@ -2,10 +2,13 @@
 // load files and the copy of page $FF to page $00.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "machine/memory.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/resident_memory.h"
 
 namespace {
 
@@ -88,6 +91,20 @@ TEST_F(MemoryImages, ImageRunsOnInPagesAndPastPageFF) {
     EXPECT_EQ(at(0x310009), pattern(0x10009));
     EXPECT_EQ(at(0x31000A), 0);
     EXPECT_EQ(at(0x31FFFF), 0);
+}
+
+// An image larger than the 16 MB space wraps over the 256 pages; the pages
+// it passes are released, so only the last 16 MB stay.
+TEST_F(MemoryImages, ImageThatWrapsKeepsOnlyTheMapResident) {
+    if (!freed_memory_leaves_the_process) GTEST_SKIP() << "resident memory is not measured here";
+    const uint64_t before = resident_bytes();
+    {
+        std::ofstream(folder.file("huge.img"));
+    }
+    ASSERT_EQ(::truncate(folder.file("huge.img").c_str(), off_t{64} << 20), 0);
+    EXPECT_EQ(load("[memory]\n0000=huge.img\n"), "0000 <= huge.img\n\n\nmemcopy 0x00ff -> 0x0000\n");
+    EXPECT_EQ(present_pages(), 256);
+    EXPECT_LT(static_cast<int64_t>(resident_bytes() - before), int64_t{24} << 20);
 }
 
 TEST_F(MemoryImages, PageFFIsCopiedOnlyWhenPage00IsPresent) {

@@ -6,6 +6,7 @@
 
 #include "machine/memory.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/resident_memory.h"
 
 namespace {
 
@@ -142,18 +143,21 @@ TEST_F(MemoryMap, FreedPageIsUnmappedInEveryAlias) {
 
 // An access that loaded the page pointer before the monitor freed or replaced
 // the page must still find valid bytes (the sanitizers catch a release).
-TEST_F(MemoryMap, FreedAndReplacedPagesStayReadableUntilFreeAll) {
-    ASSERT_EQ(memory.alloc_page(0x40), 1);
-    uint8_t* freed = memory.page_at(0x40);
-    freed[7] = 0x77;
-    memory.free_page(0x40);
-    ASSERT_EQ(memory.alloc_page(0x41), 1);
-    uint8_t* replaced = memory.page_at(0x41);
-    replaced[9] = 0x99;
-    ASSERT_EQ(memory.alloc_page(0x41), 1);
-    EXPECT_EQ(freed[7], 0x77);
-    EXPECT_EQ(replaced[9], 0x99);
-    EXPECT_NE(memory.page_at(0x41), replaced);
+// Pages freed or replaced are released at once: thousands of cycles of
+// written pages keep the process near the map's own 16 MB.
+TEST_F(MemoryMap, FreedAndReplacedPagesAreReleased) {
+    if (!freed_memory_leaves_the_process) GTEST_SKIP() << "resident memory is not measured here";
+    const uint64_t before = resident_bytes();
+    for (int cycle = 0; cycle < 3000; ++cycle) {
+        const uint16_t page = static_cast<uint16_t>(0x40 + cycle % 8);
+        ASSERT_EQ(memory.alloc_page(page), 1);
+        for (uint32_t offset = 0; offset < page_size; offset += 1024)
+            memory.write_long(uint32_t{page} << 16 | offset, 0x5A5A5A5A);
+        if (cycle % 2 == 0) memory.free_page(page);
+    }
+    EXPECT_LT(static_cast<int64_t>(resident_bytes() - before), int64_t{16} << 20);
+    EXPECT_EQ(memory.read_long(0x00410000), 0x5A5A5A5Au);
+    EXPECT_EQ(memory.page_at(0x40), nullptr);
 }
 
 TEST_F(MemoryMap, WordAndLongRunOnIntoTheNextPresentPage) {

@@ -1,35 +1,47 @@
-// The monitor thread replaces and frees pages while the CPU thread reads
-// through them; run under the sanitizers this catches a page released too
-// early or a page published before its zeroed bytes are visible.
+// The monitor thread replaces and frees pages while a stepper reads through
+// them; each change releases the old page at once, while the stepper is held
+// between two of its passes. Run under the sanitizers this catches a page
+// released while still in use, or published before its zeroed bytes are
+// visible.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "machine/memory.h"
+#include "tests/support/console_capture.h"
 
 namespace {
 
-TEST(MemoryThreads, PagesReplacedWhileAnotherThreadReadsThem) {
+TEST(MemoryThreads, PagesReplacedAndFreedWhileAStepperReadsThem) {
     memory.free_all();
     ASSERT_EQ(memory.alloc_page(0x40), 1);
     std::atomic<bool> done{false};
     std::atomic<uint32_t> nonzero{0};
     std::atomic<uint32_t> passes{0};
-    std::thread reader([&] {
+    std::thread stepper([&] {
+        constexpr uint64_t hold_bit = 1;
+        Attention attention;
+        memory.begin_steps(attention, hold_bit);
         while (!done.load()) {
-            for (uint32_t offset = 0; offset < page_size - 3; offset += 0x101)
-                if (memory.read_long(0x00400000 + offset) != 0) nonzero.fetch_add(1);
+            if (attention.take() & hold_bit) memory.pause_steps();
+            for (uint32_t offset = 0; offset < page_size - 3; offset += 0x101) {
+                uint32_t value = memory.read_long(0x00400000 + offset);
+                if (value != 0 && value != 0xFFFFFFFF) nonzero.fetch_add(1);
+            }
             passes.fetch_add(1);
         }
+        memory.end_steps();
     });
+    ConsoleCapture capture;  // the unmapped lines while page $40 is free
     for (int round = 0; round < 200; ++round) {
-        ASSERT_EQ(memory.alloc_page(0x40), 1);
-        // Each replacement meets at least one whole pass of the reader.
+        if (round % 3 == 2) memory.free_page(0x40);
+        else ASSERT_EQ(memory.alloc_page(0x40), 1);
+        // Each change meets at least one whole pass of the stepper.
         for (uint32_t seen = passes.load(); passes.load() < seen + 2;) std::this_thread::yield();
     }
     done.store(true);
-    reader.join();
+    stepper.join();
     EXPECT_EQ(nonzero.load(), 0u);
     memory.free_all();
 }

@@ -2,6 +2,8 @@
 // and the real command table, with no worker thread running.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -343,6 +345,20 @@ TEST_F(MonitorCommands, WriteRangeAcrossPageEndsWithAMissingPageAsZeros) {
 TEST_F(MonitorCommands, WriteRangeNeedsAName) {
     EXPECT_EQ(type("wd 0 10"), "may be invalid filename\n");
     EXPECT_EQ(type("wd 0 10 /no/such/folder/f"), "may be invalid filename\n");
+}
+
+// A write that cannot be made whole is said, with how far it got; a FIFO
+// without a reader is no file to write, for wd and wr alike, and neither waits.
+TEST_F(MonitorCommands, FileWritesThatFailAreSaid) {
+    memory.alloc_page(0);
+    EXPECT_EQ(type("wd 0 18000 /dev/full"), "write failed: 0 of 98304 bytes written to /dev/full\n");
+    EXPECT_EQ(type("wd 0 10 /dev/null"), "");
+
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(type("wd 0 10 " + folder.file("fifo")), "may be invalid filename\n");
+    EXPECT_EQ(type("wr " + folder.file("fifo")), "may be invalid filename\n");
+    EXPECT_EQ(type("bs 1000"), "set break point No.0 = 00001000\n") << "output stays on the console";
 }
 
 int open_descriptors() {

@@ -1,5 +1,6 @@
 add_executable(platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replace_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console_io_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp

@@ -11,8 +11,7 @@ namespace {
 class Profile : public ::testing::Test {
 protected:
     TempFolder dir;
-    // With a backslash, as the settings-file path is built.
-    std::string ini = dir.path() + "\\pexul.ini";
+    std::string ini = dir.file("pexul.ini");
 
     void given(const std::string& text) { dir.write("pexul.ini", text); }
     std::string file() const { return dir.read("pexul.ini"); }
@@ -106,7 +105,7 @@ TEST_F(Profile, WriteKeepsCrLfLines) {
 }
 
 TEST_F(Profile, WriteThatCannotSucceedLeavesNoTrace) {
-    std::string nowhere = dir.path() + "\\missing\\pexul.ini";
+    std::string nowhere = dir.file("missing/pexul.ini");
     EXPECT_FALSE(platform::write_profile_string("memory", "00ed", "sram.ram", nowhere.c_str()));
     // An existing file that cannot be read is not replaced by a new one.
     std::string folder_as_file = dir.path();

@@ -17,17 +17,6 @@ struct Outcome {
     std::string errors;
 };
 
-// An image for page 0: reset vectors, then at $400 a loop without end,
-// BRA.S to itself.
-std::string small_image() {
-    std::string image(0x402, '\0');
-    const unsigned char vectors[8] = {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00};
-    image.replace(0, 8, reinterpret_cast<const char*>(vectors), 8);
-    image[0x400] = 0x60;
-    image[0x401] = static_cast<char>(0xFE);
-    return image;
-}
-
 std::string pattern(size_t size) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
@@ -37,7 +26,7 @@ std::string pattern(size_t size) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.write("image.bin", small_image());
+        folder.write("image.bin", looping_image());
     }
 
     // Runs the copy with the input piped in, keeping the pipe open a while

@@ -12,6 +12,8 @@ constexpr uint16_t clears_cpu_active = 0xA100;
 constexpr uint16_t stores_zero_count = 0xA200;
 constexpr uint16_t stores_count_field = 0xA300;
 constexpr uint16_t posts_count = 0xA400;
+constexpr uint16_t requests_interrupt = 0xA500;
+constexpr uint16_t accepts_interrupts = 0xA600;
 
 void skip(MC68K& cpu) { cpu.PC = cpu.PC + 2; }
 
@@ -33,6 +35,15 @@ void monitor_rows(FormTable& t) {
            }});
     t.add({.picture = "1010 0100 0000 0000", .mnemonic = "POSTCOUNT", .handler = [](MC68K& cpu, uint16_t) {
                cpu.set_step_count(3);
+               skip(cpu);
+           }});
+    // An interrupt source, and the monitor's xi.
+    t.add({.picture = "1010 0101 0000 0000", .mnemonic = "REQUEST", .handler = [](MC68K& cpu, uint16_t) {
+               cpu.mfp_pending = 1;
+               skip(cpu);
+           }});
+    t.add({.picture = "1010 0110 0000 0000", .mnemonic = "ACCEPT", .handler = [](MC68K& cpu, uint16_t) {
+               cpu.VSR.fetch_or(vsr::interrupt_accept);
                skip(cpu);
            }});
 }
@@ -151,6 +162,34 @@ TEST_F(RunLoop, MonitorStoresDuringARun) {
     put_words(0x1004, {stores_zero_count});
     run(0xFFFFFFFF);
     EXPECT_EQ(mc68k.PC, 0x1006u);
+}
+
+// A request or a switch changed in the middle of a run is seen at the next
+// step; the delay then runs its steps as instructions, and the steps after
+// it go on at full speed.
+TEST_F(RunLoop, InterruptChangesDuringARunAreSeenAtTheNextStep) {
+    memory.write_long(4 * 0x40, 0x1080);
+    mc68k.VSR = vsr::interrupt_accept;
+    mc68k.interrupt_delay_step = 2;
+    mc68k.SR = 0x2000;
+    mc68k.A(7) = 0x8000;
+    put_words(0x1000, {requests_interrupt});
+    run(5);  // REQUEST, the acceptance, two steps of delay, one more
+    EXPECT_EQ(mc68k.PC, 0x1086u);
+    EXPECT_EQ(memory.read_long(0x7FFC), 0x1002u);
+    EXPECT_EQ(mc68k.SR, 0x2600);
+    EXPECT_EQ(mc68k.mfp_pending, 0);
+    EXPECT_EQ(mc68k.interrupt_delay, 0u);
+
+    // Pending while acceptance is off: taken at the step after the switch.
+    mc68k.VSR = 0;
+    mc68k.SR = 0x2000;
+    mc68k.A(7) = 0x8000;
+    mc68k.PC = 0x1000;
+    put_words(0x1004, {accepts_interrupts});
+    run(4);  // REQUEST, NOP, ACCEPT, the acceptance
+    EXPECT_EQ(mc68k.PC, 0x1080u);
+    EXPECT_EQ(memory.read_long(0x7FFC), 0x1006u);
 }
 
 // A count reaches the run once, through its request: the go run goes on

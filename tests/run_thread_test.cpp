@@ -19,6 +19,12 @@ void loop_rows(FormTable& t) {
                executed.fetch_add(1, std::memory_order_relaxed);
                cpu.PC = cpu.PC + 2;
            }});
+    // Reads and writes a long word of page $40, which the monitor side frees and replaces.
+    t.add({.picture = "1010 0000 0000 0010", .mnemonic = "PEEK", .handler = [](MC68K& cpu, uint16_t) {
+               executed.fetch_add(1, std::memory_order_relaxed);
+               memory.write_long(0x00400100, memory.read_long(0x00400100) + 1);
+               cpu.PC = cpu.PC + 2;
+           }});
     t.add({.picture = "1010 0000 0000 0001", .mnemonic = "BACK", .handler = [](MC68K& cpu, uint16_t) {
                executed.fetch_add(1, std::memory_order_relaxed);
                cpu.PC = 0x1000;
@@ -113,6 +119,22 @@ TEST_F(RunThread, MonitorChangesWhileAGoRunRuns) {
     mc68k.set_step_count(0);
     ASSERT_TRUE(eventually([] { return !active(); }));
     EXPECT_EQ(mc68k.step_count, 0u);
+}
+
+// Each page change holds the run between two steps and releases the old
+// page at once; under the sanitizers a step inside a released page shows.
+TEST_F(RunThread, PagesFreedAndReplacedDuringAGoRun) {
+    put_words(0x1000, {0xA002, 0xA002, 0xA002, 0xA002});
+    start(0xFFFFFFFF);
+    ASSERT_TRUE(eventually([] { return executed > 1000; }));
+    for (int round = 0; round < 3000; ++round) {
+        if (round % 2 == 0) ASSERT_EQ(memory.alloc_page(0x40), 1);
+        else memory.free_page(0x40);
+    }
+    const uint32_t seen = executed;
+    ASSERT_TRUE(eventually([&] { return executed > seen + 1000; }));
+    EXPECT_TRUE(active());
+    EXPECT_EQ(memory.page_at(0x40), nullptr);
 }
 
 TEST_F(RunThread, StopEndsTheLoopWhileWaiting) {

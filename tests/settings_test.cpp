@@ -1,12 +1,13 @@
+// The program folder and the settings-file path, and the one rule by which
+// the settings file's values give file names.
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "platform/settings_file.h"
 #include "platform/profile.h"
+#include "platform/settings_file.h"
 #include "tests/support/console_capture.h"
 
 namespace {
@@ -20,37 +21,45 @@ protected:
 
 }  // namespace
 
-TEST_F(WorkDirectory, FolderOfTheQuotedProgramPath) {
-    struct Case { const char* command_line; const char* settings_path; };
-    const Case cases[] = {
-        {"\"C:\\emu\\app.exe\" -x", "C:\\emu\\pexul.ini"},
-        {"\"C:\\emu\\app.exe\"", "C:\\emu\\pexul.ini"},
-        {"\"C:\\app.exe\" \"D:\\other\\x\"", "C:\\pexul.ini"},
-        {"\"C:\\my emu/bin\\app.exe\"", "C:\\my emu/bin\\pexul.ini"},
-        {"\"app.exe\" -x", "pexul.ini"},
-    };
-    for (const Case& c : cases) {
-        set_work_directory(c.command_line);
-        EXPECT_STREQ(settings_file_path, c.settings_path) << c.command_line;
+// Folder names that a command line would have to quote or escape are taken
+// as they stand, and so is a path longer than 259 characters.
+TEST_F(WorkDirectory, FolderOfTheProgramPathAsItStands) {
+    TempFolder dir;
+    const std::string long_name = std::string(120, 'l') + "/" + std::string(120, 'm') + "/" + std::string(70, 'n');
+    for (const std::string& name : {std::string("a \"quoted\" folder"), std::string("back\\slash"),
+                                    std::string("blank and\ttab"), long_name}) {
+        std::filesystem::create_directories(dir.file(name));
+        dir.write(name + "/pexul.ini", "[system]\nsram_64k=7\n");
+        set_work_directory((dir.file(name) + "/pexul").c_str());
+        EXPECT_EQ(std::string(settings_file_path), dir.file(name) + "/pexul.ini") << name;
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.file(name))) << name;
+        EXPECT_EQ(platform::profile_int("system", "sram_64k", 0, settings_file_path), 7) << name;
+        EXPECT_TRUE(platform::write_profile_string("memory", "00ed", "sram.ram", settings_file_path)) << name;
+        EXPECT_EQ(dir.read(name + "/pexul.ini"), "[system]\nsram_64k=7\n[memory]\n00ed=sram.ram\n") << name;
     }
+    EXPECT_FALSE(dir.exists("pexul.ini"));
+}
+
+TEST_F(WorkDirectory, RootAndBareNames) {
+    set_work_directory("/pexul");
+    EXPECT_STREQ(settings_file_path, "/pexul.ini");
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
+    std::filesystem::current_path(saved);
+    set_work_directory("pexul");
+    EXPECT_STREQ(settings_file_path, "pexul.ini");
     EXPECT_EQ(std::filesystem::current_path(), saved);
 }
 
-TEST_F(WorkDirectory, HostPathBecomesTheCurrentDirectory) {
-    TempFolder dir;
-    std::filesystem::create_directory(dir.file("bin"));
-    dir.write("bin/pexul.ini", "[system]\nsram_64k=1\n");
-    std::string command = "\"" + dir.file("bin") + "/pexul\" -x \"/elsewhere/y\"";
-
-    set_work_directory(command.c_str());
-    EXPECT_EQ(std::string(settings_file_path), dir.file("bin") + "\\pexul.ini");
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.file("bin")));
-    EXPECT_EQ(platform::profile_int("system", "sram_64k", 0, settings_file_path), 1);
-    EXPECT_EQ(platform::profile_int("system", "sram_64k", 0, "pexul.ini"), 1);
-}
-
-TEST_F(WorkDirectory, OverlongCommandLineStaysInBounds) {
-    std::string command = "\"/" + std::string(400, 'd') + "/app\"";
-    set_work_directory(command.c_str());
-    EXPECT_LT(std::string(settings_file_path).size(), settings_path_size);
+TEST(SettingsFileName, OneRuleForEveryReader) {
+    struct Case { const char* value; const char* name; };
+    const Case cases[] = {
+        {"s.ram", "s.ram"},           {"\"s.ram\"", "s.ram"},        {"'s.ram'", "s.ram"},
+        {"  s.ram ; note", "s.ram"},  {"\"s.ram\" ; note", "s.ram"}, {"\"two words\"", "two"},
+        {"dir\\s.ram", "dir\\s.ram"}, {"", ""},                      {"\"\"", ""},
+    };
+    for (const Case& c : cases) {
+        char value[64];
+        std::strcpy(value, c.value);
+        EXPECT_STREQ(take_file_name(value), c.name) << c.value;
+    }
 }

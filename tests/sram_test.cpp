@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include "platform/settings_file.h"
@@ -12,6 +14,7 @@
 #include "machine/memory.h"
 #include "platform/profile.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -32,6 +35,17 @@ protected:
         ConsoleCapture capture;
         sram.save();
         return capture.text();
+    }
+    // Temporary files of a replace still in the folder.
+    int leftovers() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            count += entry.path().filename().string().starts_with(".pexul-");
+        return count;
+    }
+    // Rewrites a file without making a new one (the folder may be read-only).
+    void folder_write_in_place(const std::string& name, const std::string& text) {
+        std::ofstream(folder.file(name), std::ios::binary | std::ios::trunc) << text;
     }
     std::string image_name() {
         char name[300];
@@ -57,7 +71,7 @@ TEST_F(SramSave, SizeFollowsTheLowByteOfSram64k) {
         EXPECT_EQ(save(), expected) << c.setting;
         EXPECT_EQ(folder.read("sram.ram"), sram_bytes(c.size)) << c.setting;
     }
-    EXPECT_FALSE(folder.exists("sram.ram.tmp"));
+    EXPECT_EQ(leftovers(), 0);
 }
 
 TEST_F(SramSave, WithoutAFileToCreateRecordsTheDefaultNameSilently) {
@@ -97,33 +111,135 @@ TEST_F(SramSave, SuccessfulSaveReplacesTheOldImage) {
     fill_sram_page();
     EXPECT_EQ(save(), "SRAM Saving [16KB] sram.ram ...\n");
     EXPECT_EQ(folder.read("sram.ram"), sram_bytes(0x4000));
-    EXPECT_FALSE(folder.exists("sram.ram.tmp"));
+    EXPECT_EQ(leftovers(), 0);
 }
 
-// The loader takes the image name up to its first blank; the save must write
-// the file that the next start loads.
-TEST_F(SramSave, NameEndsAtItsFirstBlankAsTheLoaderTakesIt) {
-    folder.write("pexul.ini", "[memory]\n00ed=sram.ram   ; battery backed\n");
-    fill_sram_page();
-    const std::string saved_bytes = sram_bytes(0x4000);
-    EXPECT_EQ(save(), "SRAM Saving [16KB] sram.ram ...\n");
-    EXPECT_TRUE(folder.read("sram.ram") == saved_bytes);
-    {
-        ConsoleCapture capture;
-        memory.load_images();
-        EXPECT_EQ(capture.text(), "00ED <= sram.ram\n\n\n");
+// The loader and the save take the name by one rule, so the save writes the
+// file that the next start loads, and the next shutdown saves what was
+// loaded.
+TEST_F(SramSave, NameIsTakenAsTheLoaderTakesIt) {
+    for (const char* value : {"sram.ram   ; battery backed", "\"sram.ram\"", "\"sram.ram\" ; quoted"}) {
+        folder.write("pexul.ini", std::string("[memory]\n00ed=") + value + "\n");
+        fill_sram_page();
+        const std::string saved_bytes = sram_bytes(0x4000);
+        EXPECT_EQ(save(), "SRAM Saving [16KB] sram.ram ...\n") << value;
+        EXPECT_TRUE(folder.read("sram.ram") == saved_bytes) << value;
+        for (int run = 0; run < 2; ++run) {
+            ConsoleCapture capture;
+            memory.load_images();
+            EXPECT_EQ(capture.text(), "00ED <= sram.ram\n\n\n") << value;
+            EXPECT_TRUE(sram_bytes(0x4000) == saved_bytes) << value;
+            capture.clear();
+            sram.save();
+            EXPECT_TRUE(folder.read("sram.ram") == saved_bytes) << value;
+        }
     }
-    EXPECT_TRUE(sram_bytes(0x4000) == saved_bytes);
 }
 
-TEST_F(SramSave, OldImageSurvivesWhenTheTemporaryFileCannotBeCreated) {
+// The temporary file has a name of its own: a stale "<name>.tmp" is
+// another file, and a name of 253 characters (255 is the most a folder
+// entry takes) is saved like any other.
+TEST_F(SramSave, TemporaryNameDependsOnNothingOfTheTarget) {
+    const std::string long_name(253, 'n');
+    // A path longer than 259 characters is taken whole, not cut to another name.
+    const std::string long_path = std::string(130, 'f') + "/" + std::string(133, 'n');
+    std::filesystem::create_directory(folder.file(std::string(130, 'f')));
+    for (const std::string& name : {std::string("sram.ram"), long_name, long_path}) {
+        folder.write("pexul.ini", "[memory]\n00ed=" + name + "\n");
+        const bool stale = name.size() + 4 <= 255;  // "<name>.tmp" can exist
+        if (stale) folder.write(name + ".tmp", "someone else's file");
+        fill_sram_page();
+        EXPECT_EQ(save(), "SRAM Saving [16KB] " + name + " ...\n");
+        EXPECT_TRUE(folder.read(name) == sram_bytes(0x4000));
+        if (stale) {
+            EXPECT_EQ(folder.read(name + ".tmp"), "someone else's file");
+        }
+        EXPECT_EQ(leftovers(), 0);
+    }
+}
+
+TEST_F(SramSave, LinkStaysALinkAndItsFileGetsTheBytes) {
+    std::filesystem::create_directory(folder.file("real"));
+    folder.write("real/image.ram", "old image");
+    folder.write("real/settings.ini", "[memory]\n00ed=sram.lnk\n");
+    std::filesystem::create_symlink("real/image.ram", folder.file("sram.lnk"));
+    std::filesystem::remove(folder.file("pexul.ini"));
+    std::filesystem::create_symlink("real/settings.ini", folder.file("pexul.ini"));
+    ::chmod(folder.file("real/image.ram").c_str(), 0640);
+    fill_sram_page();
+    EXPECT_EQ(save(), "SRAM Saving [16KB] sram.lnk ...\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("sram.lnk")));
+    EXPECT_TRUE(folder.read("real/image.ram") == sram_bytes(0x4000));
+    EXPECT_EQ(std::filesystem::status(folder.file("real/image.ram")).permissions(),
+              std::filesystem::perms(0640));
+
+    // The settings writer follows its link the same way.
+    folder.write("real/settings.ini", "[memory]\n00ed=\n");
+    EXPECT_EQ(save(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("pexul.ini")));
+    EXPECT_EQ(folder.read("real/settings.ini"), "[memory]\n00ed=sram.ram\n");
+    EXPECT_EQ(leftovers(), 0);
+}
+
+// A folder, or a name longer than a folder entry can be, cannot be created:
+// the reason is said and the default name recorded.
+TEST_F(SramSave, NamesThatCannotBeCreated) {
+    std::filesystem::create_directory(folder.file("adir"));
+    const std::string overlong(300, 'n');
+    struct Case { std::string name, line; } cases[] = {
+        {"adir", "SRAM not saved: adir: Is a directory\n"},
+        {overlong, "SRAM not saved: " + overlong + ": File name too long\n"},
+    };
+    fill_sram_page();
+    for (const Case& c : cases) {
+        folder.write("pexul.ini", "[memory]\n00ed=" + c.name + "\n");
+        EXPECT_EQ(save(), c.line);
+        EXPECT_EQ(image_name(), "sram.ram");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("adir")));
+    EXPECT_EQ(leftovers(), 0);
+}
+
+// An image that the user may not write is not replaced around its own
+// permissions: it keeps its bytes and mode, and the default name is recorded.
+TEST_F(SramSave, ImageTheUserMayNotWriteIsKept) {
+    for (std::filesystem::perms mode : {std::filesystem::perms(0000), std::filesystem::perms(0444)}) {
+        folder.write("pexul.ini", "[memory]\n00ed=old.ram\n");
+        folder.write("old.ram", "old image");
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+        std::filesystem::permissions(folder.file("pexul.ini"), std::filesystem::perms(0666));
+        std::filesystem::permissions(folder.file("old.ram"), mode);
+        fill_sram_page();
+        as_another_user([&] {
+            EXPECT_EQ(save(), "SRAM not saved: old.ram: Permission denied\n");
+            EXPECT_EQ(image_name(), "sram.ram");
+        });
+        EXPECT_EQ(std::filesystem::status(folder.file("old.ram")).permissions(), mode);
+        std::filesystem::permissions(folder.file("old.ram"), std::filesystem::perms(0644));
+        EXPECT_EQ(folder.read("old.ram"), "old image");
+        EXPECT_EQ(leftovers(), 0);
+    }
+}
+
+// A folder that takes no new file: a writable image is written in place, and
+// a writable settings file gains its key in place.
+TEST_F(SramSave, ReadOnlyFolderWritesInPlace) {
     folder.write("pexul.ini", "[memory]\n00ed=sram.ram\n");
     folder.write("sram.ram", "old image");
-    std::filesystem::create_directory(folder.file("sram.ram.tmp"));
+    std::filesystem::permissions(folder.file("pexul.ini"), std::filesystem::perms(0666));
+    std::filesystem::permissions(folder.file("sram.ram"), std::filesystem::perms(0666));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
     fill_sram_page();
-    EXPECT_EQ(save(), "SRAM not saved: cannot create sram.ram.tmp\n");
-    EXPECT_EQ(folder.read("sram.ram"), "old image");
-    EXPECT_EQ(image_name(), "sram.ram");
+    const std::string saved_bytes = sram_bytes(0x4000);
+    as_another_user([&] {
+        EXPECT_EQ(save(), "SRAM Saving [16KB] sram.ram ...\n");
+        EXPECT_TRUE(folder.read("sram.ram") == saved_bytes);
+        folder_write_in_place("pexul.ini", "[system]\n");
+        EXPECT_EQ(save(), "");
+        EXPECT_EQ(folder.read("pexul.ini"), "[system]\n[memory]\n00ed=sram.ram\n");
+    });
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0700));
+    EXPECT_EQ(leftovers(), 0);
 }
 
 TEST_F(SramSave, OldImageSurvivesAShortWrite) {
@@ -140,9 +256,9 @@ TEST_F(SramSave, OldImageSurvivesAShortWrite) {
     std::string text = save();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previous_handler);
-    EXPECT_EQ(text, "SRAM Saving [16KB] sram.ram ...\nSRAM not saved: write failed sram.ram\n");
+    EXPECT_EQ(text, "SRAM Saving [16KB] sram.ram ...\nSRAM not saved: sram.ram: write failed: File too large\n");
     EXPECT_EQ(folder.read("sram.ram"), "old image");
-    EXPECT_FALSE(folder.exists("sram.ram.tmp"));
+    EXPECT_EQ(leftovers(), 0);
 }
 
 TEST_F(SramSave, AbsentSramPageLeavesTheImageUntouched) {
@@ -150,7 +266,7 @@ TEST_F(SramSave, AbsentSramPageLeavesTheImageUntouched) {
     folder.write("sram.ram", "old image");
     EXPECT_EQ(save(), "SRAM not saved: page $ED is not allocated, sram.ram left unchanged\n");
     EXPECT_EQ(folder.read("sram.ram"), "old image");
-    EXPECT_FALSE(folder.exists("sram.ram.tmp"));
+    EXPECT_EQ(leftovers(), 0);
 }
 
 }  // namespace

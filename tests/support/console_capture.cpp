@@ -35,7 +35,7 @@ bool TempFolder::exists(const std::string& name) const {
 }
 
 WorkFolder::WorkFolder() : saved_(std::filesystem::current_path()) {
-    set_work_directory(("\"" + file("pexul.exe") + "\"").c_str());
+    set_work_directory(file("pexul.exe").c_str());
 }
 
 WorkFolder::~WorkFolder() {

@@ -12,6 +12,15 @@
 
 using namespace std::chrono_literals;
 
+std::string looping_image() {
+    std::string image(0x402, '\0');
+    const unsigned char vectors[8] = {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00};
+    image.replace(0, 8, reinterpret_cast<const char*>(vectors), 8);
+    image[0x400] = 0x60;
+    image[0x401] = static_cast<char>(0xFE);
+    return image;
+}
+
 ProgramFolder::ProgramFolder() {
     std::error_code error;
     if (!std::filesystem::copy_file(PEXUL_PROGRAM, file("pexul"), error)) {
@@ -19,7 +28,7 @@ ProgramFolder::ProgramFolder() {
     }
 }
 
-ProgramRun::ProgramRun(const ProgramFolder& folder, Output output)
+ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_kind, const std::string& program_path)
     : output_file_(folder.file("stdout.txt")), error_file_(folder.file("stderr.txt")) {
     // Every descriptor is close-on-exec; dup2 gives the child's standard
     // ones without it, so the program holds no other end of a pipe.
@@ -30,7 +39,7 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, Output output)
         ADD_FAILURE() << "no pipe for the program";
         return;
     }
-    const std::string program = folder.file("pexul");
+    const std::string program = program_path.empty() ? folder.file("pexul") : program_path;
     // A write to a program that has ended is a short write, not the end of
     // the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -38,7 +47,8 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, Output output)
     if (child_ == 0) {
         // As a shell starts it: a broken pipe's signal not ignored.
         std::signal(SIGPIPE, SIG_DFL);
-        ::dup2(input[0], STDIN_FILENO);
+        if (input_kind == Input::closed) ::close(STDIN_FILENO);
+        else ::dup2(input[0], STDIN_FILENO);
         if (output == Output::unread_pipe) {
             ::dup2(unread[1], STDOUT_FILENO);
         } else {
@@ -99,6 +109,10 @@ int ProgramRun::finish() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
     return wait_for_exit();
+}
+
+void ProgramRun::signal(int number) {
+    if (child_ > 0) ::kill(child_, number);
 }
 
 int ProgramRun::wait_for_exit() {

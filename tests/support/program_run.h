@@ -16,6 +16,10 @@
 
 #include "tests/support/console_capture.h"
 
+// An image for page 0: reset vectors, then at $400 a loop without end,
+// BRA.S to itself.
+std::string looping_image();
+
 // A scratch folder with a copy of the built program in it, as "pexul".
 class ProgramFolder : public TempFolder {
 public:
@@ -27,8 +31,12 @@ public:
     // unread_pipe: standard output is a pipe whose reading end is already
     // closed, so every write to it fails.
     enum class Output { file, unread_pipe };
+    // closed: the program starts with standard input closed (as "<&-" does).
+    enum class Input { pipe, closed };
 
-    explicit ProgramRun(const ProgramFolder& folder, Output output = Output::file);
+    // program: another copy to run than the folder's own "pexul".
+    explicit ProgramRun(const ProgramFolder& folder, Output output = Output::file, Input input = Input::pipe,
+                        const std::string& program = "");
     // Kills the program if it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
@@ -48,6 +56,8 @@ public:
     int finish();
     // The same wait with the input left open, for a program ended otherwise.
     int wait_for_exit();
+    void signal(int number);
+    pid_t pid() const { return child_; }
 
     std::string output() const { return read_whole_file(output_file_); }
     std::string errors() const { return read_whole_file(error_file_); }

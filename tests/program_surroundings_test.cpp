@@ -1,0 +1,129 @@
+// The built program against what surrounds it: standard input closed at
+// start, end requests by signal, FIFOs where files belong, program folders
+// with awkward names, and its resident memory over many page changes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "tests/support/program_run.h"
+#include "tests/support/resident_memory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+class Surroundings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.write("image.bin", looping_image());
+        folder.write("pexul.ini", "[memory]\n0000=image.bin\n00ed=sram.ram\n");
+    }
+
+    ProgramFolder folder;
+};
+
+TEST_F(Surroundings, ClosedStandardInputIsTheEndOfInput) {
+    ProgramRun program(folder, ProgramRun::Output::file, ProgramRun::Input::closed);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.output();
+    EXPECT_NE(program.output().find("M68K>SRAM Saving [16KB] sram.ram ...\n"), std::string::npos)
+        << program.output();
+    EXPECT_EQ(folder.read("sram.ram").size(), 16384u);
+}
+
+// A signal during a go run shuts down as closing the main window does; a
+// second one during that shutdown starts no second save.
+TEST_F(Surroundings, EndSignalsShutDownInOrderAndSaveOnce) {
+    for (int first : {SIGTERM, SIGINT, SIGHUP}) {
+        std::filesystem::remove(folder.file("sram.ram"));
+        ProgramRun program(folder);
+        ASSERT_TRUE(program.wait_for("M68K>"));
+        program.command("xd");
+        program.send("g");
+        std::this_thread::sleep_for(300ms);
+        program.signal(first);
+        if (first == SIGINT) program.signal(SIGINT);
+        EXPECT_EQ(program.wait_for_exit(), 0) << first;
+        EXPECT_EQ(count(program.output(), "SRAM Saving [16KB] sram.ram ...\n"), 1u) << first << program.output();
+        EXPECT_EQ(folder.read("sram.ram").size(), 16384u) << first;
+    }
+}
+
+// Where a regular file belongs, a FIFO is refused at once with the line of
+// a file that cannot be opened or created; nothing waits on it.
+TEST_F(Surroundings, FifosAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    folder.write("pexul.ini", "[memory]\n0000=image.bin\n0010=fifo\n00ed=sram.ram\n[load]\n00002000=fifo\n");
+    {
+        const auto started = std::chrono::steady_clock::now();
+        ProgramRun program(folder);
+        ASSERT_TRUE(program.wait_for("M68K>"));
+        program.command("wr fifo");
+        program.command("wd 0 10 fifo");
+        EXPECT_EQ(program.finish(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+        const std::string out = program.output();
+        EXPECT_NE(out.find("0000 <= image.bin\n..\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("faile load ... <fifo>\n"), std::string::npos) << out;
+        EXPECT_EQ(count(out, "may be invalid filename\n"), 2u) << out;
+    }
+    // The settings file itself as a FIFO: the defaults, and a clean end.
+    std::filesystem::remove(folder.file("pexul.ini"));
+    ASSERT_EQ(::mkfifo(folder.file("pexul.ini").c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    ProgramRun program(folder);
+    ASSERT_TRUE(program.wait_for("M68K>"));
+    EXPECT_EQ(program.finish(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("pexul.ini")));
+}
+
+// The program folder is found from the program's own path whatever its
+// name holds: the copy reads and writes its own settings file, never the
+// one of the folder above it.
+TEST_F(Surroundings, ProgramFolderWithAQuoteABackslashOrALongPath) {
+    const std::string long_path = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+    folder.write("pexul.ini", "[memory]\n0000=image.bin\n");
+    for (const std::string& name : {std::string("it's \"here\""), std::string("back\\slash"), long_path}) {
+        std::filesystem::create_directories(folder.file(name));
+        std::filesystem::copy_file(folder.file("pexul"), folder.file(name + "/pexul"));
+        folder.write(name + "/pexul.ini", "[system]\nsram_64k=1\n");
+        ProgramRun program(folder, ProgramRun::Output::file, ProgramRun::Input::pipe, folder.file(name + "/pexul"));
+        EXPECT_EQ(program.finish(), 0) << name;
+        EXPECT_EQ(program.output().find("image.bin"), std::string::npos) << name << program.output();
+        EXPECT_EQ(folder.read(name + "/pexul.ini"), "[system]\nsram_64k=1\n[memory]\n00ed=sram.ram\n") << name;
+    }
+    EXPECT_EQ(folder.read("pexul.ini"), "[memory]\n0000=image.bin\n");
+}
+
+TEST_F(Surroundings, PageChangesKeepTheResidentMemoryBounded) {
+    if (!freed_memory_leaves_the_process) GTEST_SKIP() << "resident memory is not measured here";
+    ProgramRun program(folder);
+    ASSERT_TRUE(program.wait_for("M68K>"));
+    const std::string pid = std::to_string(program.pid());
+    program.command("xd");
+    program.command("g");
+    const uint64_t before = resident_bytes(pid);
+    // Each cycle writes to two parts of the page, so that each page it
+    // allocates becomes resident where it is written.
+    std::string script;
+    for (int cycle = 0; cycle < 3000; ++cycle) script += "ma 40\nec 400000 1\nec 40F000 1\nmf 40\n";
+    program.write(script);
+    // The monitor takes one line after another: once ml answers, every cycle has run.
+    program.send("ml");
+    ASSERT_TRUE(program.wait_for("memory allocated addr\n0000    "));
+    EXPECT_LT(static_cast<int64_t>(resident_bytes(pid) - before), int64_t{8} << 20);
+    EXPECT_EQ(program.finish(), 0);
+}
+
+}  // namespace

@@ -28,11 +28,14 @@ mkdir -p build-fuzz/logs
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm
 fi
+
+# A write past a target's file size limit fails; the targets ignore its
+# signal, which libFuzzer must therefore not catch (-handle_xfsz=0).
 run_target() {
     local name=$1
     local work=$root/build-fuzz/corpus/$name kept=$root/fuzz/regressions/$name
     mkdir -p "$work" "$kept"
-    nice -n 19 "$root/build-fuzz/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 \
+    nice -n 19 "$root/build-fuzz/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -handle_xfsz=0 \
         -print_final_stats=1 -artifact_prefix="$kept/" "$work" "$root/fuzz/corpus/$name" \
         >"$root/build-fuzz/logs/$name.log" 2>&1
 }

@@ -21,10 +21,11 @@ public:
     // A linked-array chain is followed for at most this many entries; links
     // that lead back to an earlier entry cannot hold the CPU thread longer.
     static constexpr uint32_t link_limit = 65536;
-    // A channel start moves at most this many units. An array or a link
-    // chain may ask for up to 65535 x 65535; that many would hold the CPU
-    // thread, and a shutdown that waits for it, for minutes or hours.
-    static constexpr uint32_t unit_limit = 1 << 20;
+    // A channel start moves at most this many units, about what a transfer
+    // without chaining can. An array or a link chain may ask for up to
+    // 65535 x 65535; that many would hold the CPU thread, and a shutdown
+    // that waits for it, for minutes or hours.
+    static constexpr uint32_t unit_limit = 65536;
 
     // The argument is address bits 15-0 ($4000-$40FF); its low byte is the
     // register offset.

@@ -9,8 +9,6 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 
-MC68K mc68k;
-
 void MC68K::load_settings() {
     form_table.ensure_built();
     VSR = 0x0030;

@@ -162,24 +162,24 @@ TEST_F(Dmac, ALinkChainWithoutEndIsCutAfterItsLimit) {
 }
 
 TEST_F(Dmac, AChannelStartMovesAtMostItsUnitLimit) {
-    // 17 entries of $FFFF bytes ask for more than the limit; MAR counts
+    // Two entries of $FFFF bytes ask for more than the limit; MAR counts
     // every unit moved.
-    for (uint32_t entry = 0; entry < 17; ++entry) {
+    for (uint32_t entry = 0; entry < 2; ++entry) {
         memory.write_long(0x030000 + 6 * entry, 0x010000);
         memory.write_word(0x030004 + 6 * entry, 0xFFFF);
     }
     memory.write_byte(ocr, 0x08);
     memory.write_byte(scr, 0x04);
-    memory.write_word(btc, 17);
+    memory.write_word(btc, 2);
     memory.write_long(bar, 0x030000);
     memory.write_long(mar, 0);
     memory.write_long(dar, 0x020000);
     start_channel_0();
     EXPECT_EQ(capture.text(),
-              "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after 1048576 units.\n"
+              "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after 65536 units.\n"
               "\tDMAC\tOperation #0 completed.\n");
     EXPECT_EQ(memory.read_long(mar), DMAC::unit_limit);
-    EXPECT_EQ(memory.read_word(btc), 1) << "the 17th entry was not finished";
+    EXPECT_EQ(memory.read_word(btc), 1) << "the second entry was not finished";
     EXPECT_EQ(memory.read_byte(csr), 0xE0);
 }
 

@@ -1,8 +1,8 @@
 // The C workload of tests/workload (a sieve, a CRC32, a sort, string copies,
 // multiplies and divides), cross-compiled once into an image of page 0, run
-// by the built program through the monitor's g to a breakpoint on the loop
-// it ends in: the checksum it leaves in RAM is the one that the same C code
-// gives here on the host.
+// by the built program through the monitor's g to a breakpoint on the
+// ILLEGAL it ends with: the checksum it leaves in RAM is the one that the
+// same C code gives here on the host.
 #include <gtest/gtest.h>
 
 #include <cstdio>

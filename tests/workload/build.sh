@@ -30,13 +30,14 @@ fi
 m68k-linux-gnu-objcopy -O binary "$out/workload.elf" workload.bin
 address() { m68k-linux-gnu-nm "$out/workload.elf" | awk -v name="$1" '$3 == name { print "0x" toupper($1) }'; }
 cat > workload_layout.h <<END
-// Written by build.sh: where the workload image keeps its checksum and
-// where its start-up loops when the workload is done.
+// Written by build.sh: where the workload image keeps its checksum and its
+// repeat count, and where its start-up stops (an ILLEGAL) when it is done.
 #pragma once
 
 #include <cstdint>
 
 constexpr uint32_t workload_checksum_address = $(address checksum);
+constexpr uint32_t workload_repeats_address = $(address repeats);
 constexpr uint32_t workload_done_address = $(address done);
 END
 echo "workload.bin: $(wc -c < workload.bin) bytes"

@@ -1,9 +1,16 @@
-| Start-up: the reset vectors, the cleared .bss, the workload, its checksum
-| stored at `checksum`, then a loop on `done`, where the test's breakpoint
-| stops the run.
+| Start-up: the reset vectors, the cleared .bss, the workload as many times
+| as `repeats` says (once in the image; the benchmark stores more), its
+| checksum stored at `checksum`, then `done`: a breakpoint there stops the
+| run before the ILLEGAL, which ends a run without one (the invalid-code
+| path).
     .section .vectors,"a"
     .long   __stack_top         | initial A7
     .long   _start              | initial PC
+
+    .section .parameters,"aw"
+    .globl  repeats
+repeats:
+    .long   1
 
     .text
     .globl  _start
@@ -18,6 +25,8 @@ clear:
 cleared:
     jsr     workload_checksum
     move.l  %d0,checksum
+    subq.l  #1,repeats
+    bne.s   cleared
     .globl  done
 done:
-    bra.s   done
+    illegal

@@ -3,7 +3,8 @@
 //
 // The access functions are inline: for a present page and an even address
 // an access is one table index by address bits 31-16 and one big-endian load
-// or store, inlined into every handler. Everything else (odd words and
+// or store, inlined into every handler (writes index a second table that
+// leaves the ROM pages out). Everything else (odd words and
 // longs, page ends, the ROM drop for absent pages, device decode, unmapped
 // lines) lives out of line.
 #pragma once
@@ -84,19 +85,19 @@ public:
         return call_read_slow(address, 4);
     }
     [[gnu::always_inline]] void write_byte(uint32_t address, uint8_t value) {
-        uint8_t* p = page_of(address);
-        if (p && !is_rom(address)) [[likely]] page_bytes::store(p + (address & 0xFFFF), value);
+        uint8_t* p = writable_page_of(address);
+        if (p) [[likely]] page_bytes::store(p + (address & 0xFFFF), value);
         else call_write_slow(address, value, 1);
     }
     [[gnu::always_inline]] void write_word(uint32_t address, uint16_t value) {
-        uint8_t* p = page_of(address);
-        if (p && (address & 1) == 0 && !is_rom(address)) [[likely]] page_bytes::store_word(p + (address & 0xFFFF), value);
+        uint8_t* p = writable_page_of(address);
+        if (p && (address & 1) == 0) [[likely]] page_bytes::store_word(p + (address & 0xFFFF), value);
         else call_write_slow(address, value, 2);
     }
     [[gnu::always_inline]] void write_long(uint32_t address, uint32_t value) {
-        uint8_t* p = page_of(address);
+        uint8_t* p = writable_page_of(address);
         uint32_t offset = address & 0xFFFF;
-        if (p && (address & 1) == 0 && offset <= page_size - 4 && !is_rom(address)) [[likely]]
+        if (p && (address & 1) == 0 && offset <= page_size - 4) [[likely]]
             page_bytes::store_long(p + offset, value);
         else
             call_write_slow(address, value, 4);
@@ -144,6 +145,10 @@ private:
     uint8_t* page_of(uint32_t address) const {
         return table_[address >> 16].load(std::memory_order_acquire);
     }
+    // The same, but none for ROM, so that a write's fast path makes no ROM test.
+    uint8_t* writable_page_of(uint32_t address) const {
+        return writable_[address >> 16].load(std::memory_order_acquire);
+    }
     static bool is_rom(uint32_t address) { return (address & 0x00F00000) == 0x00F00000; }
 
     // The access of width 1, 2 or 4 that the fast path left.
@@ -185,6 +190,7 @@ private:
     void mirror_entry(uint32_t base_entry);
 
     std::atomic<uint8_t*> table_[page_table_entries];
+    std::atomic<uint8_t*> writable_[page_table_entries];  // table_ with the ROM entries empty
     StepGate steps_;
 };
 

@@ -8,10 +8,7 @@
 #include "machine/memory.h"
 
 // ADDQ, SUBQ and the immediate shift count: bits 11-9, 0 standing for 8.
-constexpr uint32_t quick_value(uint16_t opcode) {
-    uint32_t q = opcode >> 9 & 7;
-    return q ? q : 8;
-}
+constexpr uint32_t quick_value(uint16_t opcode) { return (((opcode >> 9) - 1u) & 7) + 1; }
 
 // Bcc, BRA and BSR at `pc`: pc + 2 + the low byte of the opcode, or, when
 // that byte is 0, the word at pc + 2 (sign-extended either way).

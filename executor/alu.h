@@ -51,11 +51,18 @@ constexpr uint16_t sub_vc(uint32_t src, uint32_t dst, uint32_t result) {
 // X is set like C.
 constexpr uint16_t with_x(uint16_t vc) { return static_cast<uint16_t>(vc | (vc & sr::c) << 4); }
 
+// Without a carry in, the carry of a sum and the borrow of a difference
+// are unsigned compares at the size: a sum is below its source exactly when
+// it carried, and a difference borrows when the source exceeds dst.
+template <class S>
+constexpr uint16_t overflow_bit(uint32_t overflow) { return overflow & S::msb ? sr::v : 0; }
+
 // ADD, ADDI, ADDQ: dst + src; X N Z V C.
 template <class S>
 [[gnu::always_inline]] inline uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst + src);
-    set_ccr(cpu, ccr_bits, nz<S>(result) | with_x(add_vc<S>(src, dst, result)));
+    uint16_t xc = result < clip<S>(src) ? sr::x | sr::c : 0;
+    set_ccr(cpu, ccr_bits, nz<S>(result) | overflow_bit<S>((src ^ result) & (dst ^ result)) | xc);
     return result;
 }
 
@@ -63,7 +70,8 @@ template <class S>
 template <class S>
 [[gnu::always_inline]] inline uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst - src);
-    set_ccr(cpu, ccr_bits, nz<S>(result) | with_x(sub_vc<S>(src, dst, result)));
+    uint16_t xc = clip<S>(src) > clip<S>(dst) ? sr::x | sr::c : 0;
+    set_ccr(cpu, ccr_bits, nz<S>(result) | overflow_bit<S>((src ^ dst) & (result ^ dst)) | xc);
     return result;
 }
 
@@ -71,7 +79,8 @@ template <class S>
 template <class S>
 [[gnu::always_inline]] inline void cmp(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst - src);
-    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(result) | sub_vc<S>(src, dst, result));
+    uint16_t c = clip<S>(src) > clip<S>(dst) ? sr::c : 0;
+    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(result) | overflow_bit<S>((src ^ dst) & (result ^ dst)) | c);
 }
 
 // ADDX: dst + src + X. A zero result keeps Z, any other clears it.

@@ -40,13 +40,15 @@ void dbcc(MC68K& cpu, uint16_t opcode) {
     uint32_t pc = cpu.PC;
     if (!condition_holds<cc>(cpu)) {
         SharedField<uint32_t>& counter = cpu.D(opcode & 7);
+        // The low word counts down, with no borrow into the high word:
+        // from 0 it wraps to $FFFF, and the loop ends.
         uint32_t value = counter;
-        uint16_t low = static_cast<uint16_t>(value - 1);
-        counter = (value & 0xFFFF0000) | low;
-        if (low != 0xFFFF) {
+        if (static_cast<uint16_t>(value) != 0) {
+            counter = value - 1;
             cpu.PC = dbcc_target(pc, fetch_page.read_word(pc + 2));
             return;
         }
+        counter = value | 0xFFFF;
     }
     cpu.PC = pc + 4;
 }

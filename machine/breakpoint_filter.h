@@ -1,4 +1,4 @@
-// A filter for the breakpoint scan, over PC bits 12-0: a PC that it does not
+// A filter for the breakpoint scan, over PC bits 15-0: a PC that it does not
 // hold is in no slot, so a step with breakpoints on pays one table load, and
 // the 32 compares run only on a hit. Rebuilt from the slots by the CPU
 // thread whenever a slot may have changed.
@@ -27,7 +27,7 @@ public:
     bool may_hold(uint32_t pc) const { return marks_[entry(pc)] != 0; }
 
 private:
-    static constexpr uint32_t entries = 8192;
+    static constexpr uint32_t entries = 0x10000;  // the low half of PC: one zero extension, no mask
     static constexpr uint32_t entry(uint32_t address) { return address & (entries - 1); }
 
     uint8_t marks_[entries] = {};

@@ -64,9 +64,6 @@ template <class S>
     return value;
 }
 
-// Whether a mode names a place in memory (not a register, not an immediate).
-constexpr bool in_memory(Mode mode) { return mode != Mode::dn && mode != Mode::an && mode != Mode::imm; }
-
 // One decoded operand of mode M at size S.
 template <class S, Mode M>
 class Ea {
@@ -96,7 +93,6 @@ public:
         }
     }
 
-    static constexpr bool in_memory() { return ::in_memory(M); }
     // The memory address (LEA, PEA, JMP, JSR and MOVEM take only this).
     uint32_t address() const { return where_; }
 

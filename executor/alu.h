@@ -12,9 +12,23 @@ namespace alu {
 
 constexpr uint16_t ccr_bits = sr::x | sr::n | sr::z | sr::v | sr::c;
 
-// Replaces the condition codes named in `mask` by `bits`.
+// Replaces the condition codes named in `mask` by `bits` (SR positions).
 [[gnu::always_inline]] inline void set_ccr(MC68K& cpu, uint16_t mask, uint16_t bits) {
-    cpu.SR = static_cast<uint16_t>((cpu.SR & ~mask) | bits);
+    ConditionCodes& f = cpu.cc;
+    if (mask & (sr::n | sr::z)) {
+        bool n = mask & sr::n ? (bits & sr::n) != 0 : f.n_set();
+        bool z = mask & sr::z ? (bits & sr::z) != 0 : f.z_set();
+        f.nz = ConditionCodes::nz_of(n, z);
+    }
+    if (mask & sr::v) f.v = bits >> 1 & 1;
+    if (mask & sr::c) f.c = bits & 1;
+    if (mask & sr::x) f.x = bits >> 4 & 1;
+}
+
+// N and Z of a result: sign-extended from the size to 64 bits.
+template <class S>
+[[gnu::always_inline]] inline int64_t nz_word(uint32_t result) {
+    return static_cast<int64_t>(static_cast<int32_t>(sign_extend<S>(result)));
 }
 
 // N is the msb shifted down to bit 3.
@@ -27,7 +41,9 @@ constexpr uint16_t nz(uint32_t result) {
 // X kept.
 template <class S>
 [[gnu::always_inline]] inline void logical(MC68K& cpu, uint32_t result) {
-    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(result));
+    cpu.cc.nz = nz_word<S>(result);
+    cpu.cc.v = 0;
+    cpu.cc.c = 0;
 }
 
 // dst + src + carry_in with the V and C of the sum: V when both operands
@@ -53,16 +69,18 @@ constexpr uint16_t with_x(uint16_t vc) { return static_cast<uint16_t>(vc | (vc &
 
 // Without a carry in, the carry of a sum and the borrow of a difference
 // are unsigned compares at the size: a sum is below its source exactly when
-// it carried, and a difference borrows when the source exceeds dst.
-template <class S>
-constexpr uint16_t overflow_bit(uint32_t overflow) { return overflow & S::msb ? sr::v : 0; }
+// it carried, and a difference borrows when the source exceeds dst. V is
+// the msb of the overflow term shifted down to bit 0.
 
 // ADD, ADDI, ADDQ: dst + src; X N Z V C.
 template <class S>
 [[gnu::always_inline]] inline uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst + src);
-    uint16_t xc = result < clip<S>(src) ? sr::x | sr::c : 0;
-    set_ccr(cpu, ccr_bits, nz<S>(result) | overflow_bit<S>((src ^ result) & (dst ^ result)) | xc);
+    uint8_t carry = result < clip<S>(src);
+    cpu.cc.nz = nz_word<S>(result);
+    cpu.cc.v = ((src ^ result) & (dst ^ result)) >> (8 * S::bytes - 1) & 1;
+    cpu.cc.c = carry;
+    cpu.cc.x = carry;
     return result;
 }
 
@@ -70,8 +88,11 @@ template <class S>
 template <class S>
 [[gnu::always_inline]] inline uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst - src);
-    uint16_t xc = clip<S>(src) > clip<S>(dst) ? sr::x | sr::c : 0;
-    set_ccr(cpu, ccr_bits, nz<S>(result) | overflow_bit<S>((src ^ dst) & (result ^ dst)) | xc);
+    uint8_t borrow = clip<S>(src) > clip<S>(dst);
+    cpu.cc.nz = nz_word<S>(result);
+    cpu.cc.v = ((src ^ dst) & (result ^ dst)) >> (8 * S::bytes - 1) & 1;
+    cpu.cc.c = borrow;
+    cpu.cc.x = borrow;
     return result;
 }
 
@@ -79,15 +100,16 @@ template <class S>
 template <class S>
 [[gnu::always_inline]] inline void cmp(MC68K& cpu, uint32_t src, uint32_t dst) {
     uint32_t result = clip<S>(dst - src);
-    uint16_t c = clip<S>(src) > clip<S>(dst) ? sr::c : 0;
-    set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(result) | overflow_bit<S>((src ^ dst) & (result ^ dst)) | c);
+    cpu.cc.nz = nz_word<S>(result);
+    cpu.cc.v = ((src ^ dst) & (result ^ dst)) >> (8 * S::bytes - 1) & 1;
+    cpu.cc.c = clip<S>(src) > clip<S>(dst);
 }
 
 // ADDX: dst + src + X. A zero result keeps Z, any other clears it.
 template <class S>
 uint32_t addx(MC68K& cpu, uint32_t src, uint32_t dst) {
-    uint32_t result = clip<S>(dst + src + (cpu.SR & sr::x ? 1 : 0));
-    uint16_t z = result == 0 ? cpu.SR & sr::z : 0;
+    uint32_t result = clip<S>(dst + src + cpu.cc.x);
+    uint16_t z = result == 0 && cpu.cc.z_set() ? sr::z : 0;
     set_ccr(cpu, ccr_bits, static_cast<uint16_t>((nz<S>(result) & sr::n) | z | with_x(add_vc<S>(src, dst, result))));
     return result;
 }
@@ -95,8 +117,8 @@ uint32_t addx(MC68K& cpu, uint32_t src, uint32_t dst) {
 // SUBX, NEGX (dst 0): dst - src - X. A zero result keeps Z, any other clears it.
 template <class S>
 uint32_t subx(MC68K& cpu, uint32_t src, uint32_t dst) {
-    uint32_t result = clip<S>(dst - src - (cpu.SR & sr::x ? 1 : 0));
-    uint16_t z = result == 0 ? cpu.SR & sr::z : 0;
+    uint32_t result = clip<S>(dst - src - cpu.cc.x);
+    uint16_t z = result == 0 && cpu.cc.z_set() ? sr::z : 0;
     set_ccr(cpu, ccr_bits, static_cast<uint16_t>((nz<S>(result) & sr::n) | z | with_x(sub_vc<S>(src, dst, result))));
     return result;
 }
@@ -127,11 +149,25 @@ constexpr bool condition(uint16_t sr_value, unsigned cc) {
     }
 }
 
-// The condition on the CPU's SR; T and F read no SR.
+// The condition on the CPU's condition codes (inside a step); T and F read none.
 template <unsigned cc>
 [[gnu::always_inline]] inline bool condition_holds(MC68K& cpu) {
+    const ConditionCodes& f = cpu.cc;
     if constexpr (cc < 2) return cc == 0;
-    else return condition(cpu.SR, cc);
+    else if constexpr (cc == 2) return !f.c && !f.z_set();
+    else if constexpr (cc == 3) return f.c || f.z_set();
+    else if constexpr (cc == 4) return !f.c;
+    else if constexpr (cc == 5) return f.c;
+    else if constexpr (cc == 6) return !f.z_set();
+    else if constexpr (cc == 7) return f.z_set();
+    else if constexpr (cc == 8) return !f.v;
+    else if constexpr (cc == 9) return f.v;
+    else if constexpr (cc == 10) return !f.n_set();
+    else if constexpr (cc == 11) return f.n_set();
+    else if constexpr (cc == 12) return f.n_set() == (f.v != 0);
+    else if constexpr (cc == 13) return f.n_set() != (f.v != 0);
+    else if constexpr (cc == 14) return !f.z_set() && f.n_set() == (f.v != 0);
+    else return f.z_set() || f.n_set() != (f.v != 0);
 }
 
 // ---- Multiply and divide (lines 8 and C) ----
@@ -235,7 +271,7 @@ uint32_t shift(MC68K& cpu, uint32_t value, unsigned count) {
     constexpr unsigned n = 8 * S::bytes;
     constexpr bool extended = op == Shift::roxl || op == Shift::roxr;
     const uint64_t v = clip<S>(value);
-    const uint64_t x = cpu.SR & sr::x ? 1 : 0;
+    const uint64_t x = cpu.cc.x;
     if (count == 0) {  // unchanged; C is X for ROXd, else cleared; X stays
         set_ccr(cpu, sr::n | sr::z | sr::v | sr::c, nz<S>(value) | (extended && x ? sr::c : 0));
         return clip<S>(value);

@@ -4,11 +4,11 @@
 #include "machine/mc68k.h"
 
 void MC68K::trap(uint32_t vector, uint32_t pc) {
-    uint16_t status = SR;
+    uint16_t status = this->status();
     swap_stacks(status, status | sr::s);
     push<Long>(*this, pc);
     push<Word>(*this, status);
-    SR = static_cast<uint16_t>((status | sr::s) & ~sr::t);
+    set_status(static_cast<uint16_t>((status | sr::s) & ~sr::t));
     PC = memory.read_long(4 * vector);
 }
 
@@ -25,9 +25,9 @@ void MC68K::swap_stacks(uint16_t before, uint16_t after) {
 }
 
 void MC68K::write_sr(uint16_t value) {
-    uint16_t before = SR;
+    uint16_t before = status();
     previous_sr = before;
-    SR = value;
+    set_status(value);
     swap_stacks(before, value);
 }
 

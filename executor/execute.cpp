@@ -22,5 +22,7 @@ namespace {
 void MC68K::execute(uint16_t opcode) {
     if (check_interrupts()) return;
     if (VSR & vsr::display_code) trace(*this, opcode);
+    load_condition_codes();
     form_table.handler(opcode)(*this, opcode);
+    store_condition_codes();
 }

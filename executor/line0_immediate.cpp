@@ -10,8 +10,8 @@ template <class Op>
 void to_ccr(MC68K& cpu, uint16_t) {
     Decoder in(cpu);
     uint32_t data = in.immediate<Byte>();
-    uint16_t status = cpu.SR;
-    cpu.SR = static_cast<uint16_t>((status & 0xFF00) | (Op::combine(status, data) & 0xFF));
+    uint16_t status = cpu.status();
+    cpu.set_status(static_cast<uint16_t>((status & 0xFF00) | (Op::combine(status, data) & 0xFF)));
     in.advance_pc();
 }
 
@@ -20,7 +20,7 @@ template <class Op>
 void to_sr(MC68K& cpu, uint16_t) {
     Decoder in(cpu);
     uint32_t data = in.immediate<Word>();
-    cpu.write_sr(static_cast<uint16_t>(Op::combine(cpu.SR, data)));
+    cpu.write_sr(static_cast<uint16_t>(Op::combine(cpu.status(), data)));
     in.advance_pc();
 }
 

@@ -11,7 +11,7 @@ namespace {
 void trap(MC68K& cpu, uint16_t opcode) { cpu.trap(32 + (opcode & 15), cpu.PC + 2); }
 
 void trapv(MC68K& cpu, uint16_t) {
-    if (cpu.SR & sr::v) cpu.trap(7, cpu.PC + 2);
+    if (cpu.cc.v) cpu.trap(7, cpu.PC + 2);
     else cpu.PC = cpu.PC + 2;
 }
 
@@ -65,7 +65,7 @@ void rts(MC68K& cpu, uint16_t) { cpu.PC = pop<Long>(cpu); }
 
 void rtr(MC68K& cpu, uint16_t) {
     uint16_t ccr = static_cast<uint16_t>(pop<Word>(cpu) & 0x00FF);
-    cpu.SR = static_cast<uint16_t>((cpu.SR & 0xFF00) | ccr);
+    cpu.set_status(static_cast<uint16_t>((cpu.status() & 0xFF00) | ccr));
     cpu.PC = pop<Long>(cpu);
 }
 

@@ -38,10 +38,10 @@ using Not = SingleOperand<S, alu::invert<S>>;
 template <class S>
 using Tst = SingleOperand<S, alu::test<S>, Access::read_only>;
 
-uint32_t status_register(MC68K& cpu, uint32_t) { return cpu.SR; }
+uint32_t status_register(MC68K& cpu, uint32_t) { return cpu.status(); }
 
 uint32_t load_ccr(MC68K& cpu, uint32_t value) {
-    cpu.SR = static_cast<uint16_t>((cpu.SR & 0xFF00) | (value & 0xFF));
+    cpu.set_status(static_cast<uint16_t>((cpu.status() & 0xFF00) | (value & 0xFF)));
     return value;
 }
 

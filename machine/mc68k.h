@@ -19,7 +19,11 @@
 //   with set_step_count(n), then VSR.fetch_or(vsr::cpu_active).
 // - interrupt_delay: the CPU thread's own while it runs (others write it only
 //   before a run).
-// - Registers, SR: plain stores; seen at the run loop's next read.
+// - Registers, SR: plain stores; seen at the run loop's next read. While
+//   steps run, the condition codes live in `cc` (the CPU thread's own) and
+//   SR's low five bits are written back when a stretch of steps ends (at
+//   most 65,536 steps apart) and after each checked step, so a display
+//   taken during a run lags by at most one stretch.
 // - request_stop() ends run() at the next step, or within 10 ms while it
 //   waits (host shutdown, tests).
 // - Pages: the monitor's page changes hold the run between two steps
@@ -30,6 +34,7 @@
 #include <cstdint>
 
 #include "machine/breakpoint_filter.h"
+#include "machine/condition_codes.h"
 #include "machine/shared_field.h"
 #include "machine/watched_field.h"
 
@@ -78,6 +83,31 @@ public:
     SharedField<uint32_t> disassembly_address;
     SharedField<uint32_t> previous_sr;
     WatchedField<uint32_t> breakpoints[breakpoint_slots];
+
+    // The condition codes of SR while a step runs: between
+    // load_condition_codes() and store_condition_codes() they are here and
+    // SR's low five bits are stale. The CPU thread's own.
+    ConditionCodes cc;
+
+    // SR with the current condition codes, inside a step or out of one.
+    uint16_t status() const {
+        uint16_t value = SR;
+        if (!cc_live_) return value;
+        return static_cast<uint16_t>((value & ~ConditionCodes::all_bits) | cc.bits());
+    }
+    // SR := value, condition codes included.
+    void set_status(uint16_t value) {
+        SR = value;
+        cc.set_bits(value);
+    }
+    void load_condition_codes() {
+        cc.set_bits(SR);
+        cc_live_ = true;
+    }
+    void store_condition_codes() {
+        SR = static_cast<uint16_t>((SR & ~ConditionCodes::all_bits) | cc.bits());
+        cc_live_ = false;
+    }
 
     SharedField<uint32_t>& D(int n) { return reg[n]; }
     SharedField<uint32_t>& A(int n) { return reg[8 + n]; }
@@ -155,6 +185,7 @@ private:
     bool breakpoints_on_ = false;  // Break Point on and a slot set
     BreakpointFilter breakpoint_filter_;
     uint32_t run_count_ = 0;  // CPU thread only
+    bool cc_live_ = false;    // cc holds the condition codes, not SR
 };
 
 extern MC68K mc68k;

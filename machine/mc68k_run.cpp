@@ -18,6 +18,7 @@ namespace {
 
 constexpr unsigned poll_ms = 100;
 constexpr unsigned slice_ms = 10;
+constexpr uint32_t stretch_steps = 65536;
 
 // The opcode word at PC's 24-bit address. Every alias of a page table entry
 // holds its base entry's page, so a present page is taken under PC's own
@@ -100,13 +101,17 @@ bool MC68K::run_gated_steps() {
 //
 // The count runs in a register; only the invalid-code entry changes
 // run_count_ inside a step (to 1, for its step: the last), and it raises the
-// attention word, so the stretch ends with it.
+// attention word, so the stretch ends with it. A stretch is at most
+// stretch_steps long, so that SR's condition codes, which the steps keep in
+// cc, reach SR at least that often.
 template <bool watch_breakpoints>
 bool MC68K::fast_steps() {
     const uint32_t start = run_count_;
-    uint32_t left = start;
+    const uint32_t length = start < stretch_steps ? start : stretch_steps;
+    uint32_t left = length;
     bool completed = true;
     OpcodeFetch fetch;
+    load_condition_codes();
     do {
         uint32_t pc = PC;
         if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) {
@@ -117,7 +122,8 @@ bool MC68K::fast_steps() {
         form_table.handler(opcode)(*this, opcode);
     } while (--left != 0 && cpu_attention.peek() == 0);
     fetch_page.drop();
-    set_run_count(run_count_ != start ? 0 : left);
+    store_condition_codes();
+    set_run_count(run_count_ != start ? 0 : start - (length - left));
     return completed;
 }
 

@@ -37,22 +37,25 @@ TEST_F(Alu, AddSubCompareFlags) {
     for (const Case& c : cases) {
         mc68k.SR = static_cast<uint16_t>(0x2700 | c.sr_in);
         uint32_t r = c.dst;
-        switch (c.op * 3 + (c.bytes == 1 ? 0 : c.bytes == 2 ? 1 : 2)) {
-        case 0: r = alu::add<Byte>(mc68k, c.src, c.dst); break;
-        case 1: r = alu::add<Word>(mc68k, c.src, c.dst); break;
-        case 2: r = alu::add<Long>(mc68k, c.src, c.dst); break;
-        case 3: r = alu::sub<Byte>(mc68k, c.src, c.dst); break;
-        case 4: r = alu::sub<Word>(mc68k, c.src, c.dst); break;
-        case 5: r = alu::sub<Long>(mc68k, c.src, c.dst); break;
-        case 6: alu::cmp<Byte>(mc68k, c.src, c.dst); break;
-        case 7: alu::cmp<Word>(mc68k, c.src, c.dst); break;
-        case 8: alu::cmp<Long>(mc68k, c.src, c.dst); break;
-        case 9: r = alu::addx<Byte>(mc68k, c.src, c.dst); break;
-        case 10: r = alu::addx<Word>(mc68k, c.src, c.dst); break;
-        case 11: r = alu::addx<Long>(mc68k, c.src, c.dst); break;
-        case 12: r = alu::subx<Byte>(mc68k, c.src, c.dst); break;
-        case 13: r = alu::subx<Word>(mc68k, c.src, c.dst); break;
-        default: r = alu::subx<Long>(mc68k, c.src, c.dst); break;
+        {
+            InsideStep step(mc68k);
+            switch (c.op * 3 + (c.bytes == 1 ? 0 : c.bytes == 2 ? 1 : 2)) {
+            case 0: r = alu::add<Byte>(mc68k, c.src, c.dst); break;
+            case 1: r = alu::add<Word>(mc68k, c.src, c.dst); break;
+            case 2: r = alu::add<Long>(mc68k, c.src, c.dst); break;
+            case 3: r = alu::sub<Byte>(mc68k, c.src, c.dst); break;
+            case 4: r = alu::sub<Word>(mc68k, c.src, c.dst); break;
+            case 5: r = alu::sub<Long>(mc68k, c.src, c.dst); break;
+            case 6: alu::cmp<Byte>(mc68k, c.src, c.dst); break;
+            case 7: alu::cmp<Word>(mc68k, c.src, c.dst); break;
+            case 8: alu::cmp<Long>(mc68k, c.src, c.dst); break;
+            case 9: r = alu::addx<Byte>(mc68k, c.src, c.dst); break;
+            case 10: r = alu::addx<Word>(mc68k, c.src, c.dst); break;
+            case 11: r = alu::addx<Long>(mc68k, c.src, c.dst); break;
+            case 12: r = alu::subx<Byte>(mc68k, c.src, c.dst); break;
+            case 13: r = alu::subx<Word>(mc68k, c.src, c.dst); break;
+            default: r = alu::subx<Long>(mc68k, c.src, c.dst); break;
+            }
         }
         EXPECT_EQ(r, c.result) << "case " << (&c - cases);
         EXPECT_EQ(mc68k.SR, 0x2700 | c.sr_out) << "case " << (&c - cases);
@@ -61,9 +64,15 @@ TEST_F(Alu, AddSubCompareFlags) {
 
 TEST_F(Alu, LogicalClearsVAndCAndKeepsX) {
     mc68k.SR = 0x2000 | X | V | C;
-    alu::logical<Word>(mc68k, 0x18000);
+    {
+        InsideStep step(mc68k);
+        alu::logical<Word>(mc68k, 0x18000);
+    }
     EXPECT_EQ(mc68k.SR, 0x2000 | X | N);
-    alu::logical<Byte>(mc68k, 0x100);
+    {
+        InsideStep step(mc68k);
+        alu::logical<Byte>(mc68k, 0x100);
+    }
     EXPECT_EQ(mc68k.SR, 0x2000 | X | Z);
 }
 

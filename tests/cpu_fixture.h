@@ -55,6 +55,14 @@ inline std::string words_column(const std::vector<uint16_t>& words) {
     return column;
 }
 
+// The ALU helpers set the condition codes that a step keeps apart from SR;
+// this brackets a direct call of one as execute() brackets a handler.
+struct InsideStep {
+    explicit InsideStep(MC68K& cpu) : cpu_(cpu) { cpu_.load_condition_codes(); }
+    ~InsideStep() { cpu_.store_condition_codes(); }
+    MC68K& cpu_;
+};
+
 class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -192,7 +192,11 @@ TEST(ShiftModel, EveryOperationSizeAndCountMatchesOneBitSteps) {
                     const uint16_t sr_in = static_cast<uint16_t>(0x2700 | (random() & 0x1F));
                     const Shifted want = shift_by_steps(all_shifts[op], 8 * bytes, operand, count, sr_in);
                     cpu.SR = sr_in;
-                    const uint32_t got = shift_sized(bytes, all_shifts[op], cpu, operand, count);
+                    uint32_t got;
+                    {
+                        InsideStep step(cpu);
+                        got = shift_sized(bytes, all_shifts[op], cpu, operand, count);
+                    }
                     if (got != want.value || cpu.SR != (0x2700 | want.ccr)) {
                         if (++mismatches <= 10)
                             ADD_FAILURE() << shift_names[op] << " size " << bytes << " count " << count << std::hex

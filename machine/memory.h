@@ -60,39 +60,38 @@ inline void store_long(uint8_t* p, uint32_t v) {
 #define PEXUL_REGISTER_KEEPING_CALL 0
 #endif
 
-class Memory;
 // The slow paths' entries for the register-keeping call (memory_slow_call.cpp).
-extern "C" uint32_t pexul_memory_read_slow(Memory* memory, uint32_t address, int width);
-extern "C" void pexul_memory_write_slow(Memory* memory, uint32_t address, uint32_t value, int width);
+extern "C" uint32_t pexul_memory_read_slow(uint32_t address, int width);
+extern "C" void pexul_memory_write_slow(uint32_t address, uint32_t value, int width);
 
 class Memory {
 public:
     [[gnu::always_inline]] uint8_t read_byte(uint32_t address) {
         if (uint8_t* p = page_of(address)) [[likely]] return page_bytes::load(p + (address & 0xFFFF));
-        return static_cast<uint8_t>(call_read_slow(address, 1));
+        return static_cast<uint8_t>(call_read_slow<1>(address));
     }
     // Words and longs at odd addresses, and longs that end beyond the page,
     // take the slow path.
     [[gnu::always_inline]] uint16_t read_word(uint32_t address) {
         uint8_t* p = page_of(address);
         if (p && (address & 1) == 0) [[likely]] return page_bytes::load_word(p + (address & 0xFFFF));
-        return static_cast<uint16_t>(call_read_slow(address, 2));
+        return static_cast<uint16_t>(call_read_slow<2>(address));
     }
     [[gnu::always_inline]] uint32_t read_long(uint32_t address) {
         uint8_t* p = page_of(address);
         uint32_t offset = address & 0xFFFF;
         if (p && (address & 1) == 0 && offset <= page_size - 4) [[likely]] return page_bytes::load_long(p + offset);
-        return call_read_slow(address, 4);
+        return call_read_slow<4>(address);
     }
     [[gnu::always_inline]] void write_byte(uint32_t address, uint8_t value) {
         uint8_t* p = writable_page_of(address);
         if (p) [[likely]] page_bytes::store(p + (address & 0xFFFF), value);
-        else call_write_slow(address, value, 1);
+        else call_write_slow<1>(address, value);
     }
     [[gnu::always_inline]] void write_word(uint32_t address, uint16_t value) {
         uint8_t* p = writable_page_of(address);
         if (p && (address & 1) == 0) [[likely]] page_bytes::store_word(p + (address & 0xFFFF), value);
-        else call_write_slow(address, value, 2);
+        else call_write_slow<2>(address, value);
     }
     [[gnu::always_inline]] void write_long(uint32_t address, uint32_t value) {
         uint8_t* p = writable_page_of(address);
@@ -100,7 +99,7 @@ public:
         if (p && (address & 1) == 0 && offset <= page_size - 4) [[likely]]
             page_bytes::store_long(p + offset, value);
         else
-            call_write_slow(address, value, 4);
+            call_write_slow<4>(address, value);
     }
 
     // Page management. A page number's low 8 bits name its base entry. A
@@ -154,8 +153,8 @@ private:
     // The access of width 1, 2 or 4 that the fast path left.
     uint32_t read_slow(uint32_t address, int width);
     void write_slow(uint32_t address, uint32_t value, int width);
-    friend uint32_t pexul_memory_read_slow(Memory*, uint32_t, int);
-    friend void pexul_memory_write_slow(Memory*, uint32_t, uint32_t, int);
+    friend uint32_t pexul_memory_read_slow(uint32_t, int);
+    friend void pexul_memory_write_slow(uint32_t, uint32_t, int);
 
     // The slow paths, called so that the inline fast path needs no saved
     // registers of its own and a handler whose accesses all take it stays a
@@ -163,26 +162,31 @@ private:
     // (memory_slow_call.cpp), after stepping over the caller's red zone. The
     // stub keeps xmm registers whole, so a build that lets the compiler use
     // the wider AVX registers makes ordinary calls instead.
-    uint32_t call_read_slow(uint32_t address, int width) {
+    // The stubs take the address in eax and a write's value in edx, so
+    // that the handler's own arguments stay where they are.
+    template <int width>
+    static uint32_t call_read_slow(uint32_t address) {
 #if PEXUL_REGISTER_KEEPING_CALL
-        uint32_t value;
-        asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_read_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
-                     : "=a"(value)
-                     : "D"(this), "S"(address), "d"(width)
-                     : "memory", "cc");
-        return value;
+#define PEXUL_READ_STUB(w) "lea -128(%%rsp), %%rsp\n\tcall pexul_memory_read_slow_" #w "@PLT\n\tlea 128(%%rsp), %%rsp"
+        if constexpr (width == 1) asm volatile(PEXUL_READ_STUB(1) : "+a"(address) : : "memory", "cc");
+        else if constexpr (width == 2) asm volatile(PEXUL_READ_STUB(2) : "+a"(address) : : "memory", "cc");
+        else asm volatile(PEXUL_READ_STUB(4) : "+a"(address) : : "memory", "cc");
+#undef PEXUL_READ_STUB
+        return address;
 #else
-        return read_slow(address, width);
+        return pexul_memory_read_slow(address, width);
 #endif
     }
-    void call_write_slow(uint32_t address, uint32_t value, int width) {
+    template <int width>
+    static void call_write_slow(uint32_t address, uint32_t value) {
 #if PEXUL_REGISTER_KEEPING_CALL
-        asm volatile("lea -128(%%rsp), %%rsp\n\tcall pexul_memory_write_slow_kept@PLT\n\tlea 128(%%rsp), %%rsp"
-                     :
-                     : "D"(this), "S"(address), "d"(value), "c"(width)
-                     : "rax", "memory", "cc");
+#define PEXUL_WRITE_STUB(w) "lea -128(%%rsp), %%rsp\n\tcall pexul_memory_write_slow_" #w "@PLT\n\tlea 128(%%rsp), %%rsp"
+        if constexpr (width == 1) asm volatile(PEXUL_WRITE_STUB(1) : : "a"(address), "d"(value) : "memory", "cc");
+        else if constexpr (width == 2) asm volatile(PEXUL_WRITE_STUB(2) : : "a"(address), "d"(value) : "memory", "cc");
+        else asm volatile(PEXUL_WRITE_STUB(4) : : "a"(address), "d"(value) : "memory", "cc");
+#undef PEXUL_WRITE_STUB
 #else
-        write_slow(address, value, width);
+        pexul_memory_write_slow(address, value, width);
 #endif
     }
 

@@ -10,20 +10,20 @@
 // backtrace from inside the slow path still reaches the handler.
 #include "machine/memory.h"
 
-extern "C" uint32_t pexul_memory_read_slow(Memory* memory, uint32_t address, int width) {
-    return memory->read_slow(address, width);
-}
+extern "C" uint32_t pexul_memory_read_slow(uint32_t address, int width) { return memory.read_slow(address, width); }
 
-extern "C" void pexul_memory_write_slow(Memory* memory, uint32_t address, uint32_t value, int width) {
-    memory->write_slow(address, value, width);
+extern "C" void pexul_memory_write_slow(uint32_t address, uint32_t value, int width) {
+    memory.write_slow(address, value, width);
 }
 
 #if PEXUL_REGISTER_KEEPING_CALL
-// Arguments arrive as for the entry (rdi, rsi, rdx, rcx); the stub saves the
-// other caller-saved general registers and xmm0-xmm15 around the entry.
-// At the stub's entry the caller's stack pointer is 128 + 8 above it.
+// One stub per access kind and width. The address arrives in eax (a read's
+// value leaves in eax), a write's value in edx; the stub saves every other
+// caller-saved general register (a write's eax too) and xmm0-xmm15 around
+// the entry. At the stub's entry the caller's stack pointer is 128 + 8
+// above it.
 asm(R"(
-    .macro register_keeping_stub name, entry
+    .macro register_keeping_stub name, entry, width, write
     .text
     .globl \name
     .hidden \name
@@ -45,6 +45,9 @@ asm(R"(
     push %r9
     push %r10
     push %r11
+    .if \write
+    push %rax
+    .endif
     and $-16, %rsp
     sub $256, %rsp
     movaps %xmm0, 0(%rsp)
@@ -63,6 +66,13 @@ asm(R"(
     movaps %xmm13, 208(%rsp)
     movaps %xmm14, 224(%rsp)
     movaps %xmm15, 240(%rsp)
+    mov %eax, %edi
+    .if \write
+    mov %edx, %esi
+    mov $\width, %edx
+    .else
+    mov $\width, %esi
+    .endif
     call \entry@PLT
     movaps 0(%rsp), %xmm0
     movaps 16(%rsp), %xmm1
@@ -80,7 +90,12 @@ asm(R"(
     movaps 208(%rsp), %xmm13
     movaps 224(%rsp), %xmm14
     movaps 240(%rsp), %xmm15
+    .if \write
+    lea -72(%rbp), %rsp
+    pop %rax
+    .else
     lea -64(%rbp), %rsp
+    .endif
     pop %r11
     pop %r10
     pop %r9
@@ -96,8 +111,12 @@ asm(R"(
     .size \name, . - \name
     .endm
 
-    register_keeping_stub pexul_memory_read_slow_kept, pexul_memory_read_slow
-    register_keeping_stub pexul_memory_write_slow_kept, pexul_memory_write_slow
+    register_keeping_stub pexul_memory_read_slow_1, pexul_memory_read_slow, 1, 0
+    register_keeping_stub pexul_memory_read_slow_2, pexul_memory_read_slow, 2, 0
+    register_keeping_stub pexul_memory_read_slow_4, pexul_memory_read_slow, 4, 0
+    register_keeping_stub pexul_memory_write_slow_1, pexul_memory_write_slow, 1, 1
+    register_keeping_stub pexul_memory_write_slow_2, pexul_memory_write_slow, 2, 1
+    register_keeping_stub pexul_memory_write_slow_4, pexul_memory_write_slow, 4, 1
     .purgem register_keeping_stub
 )");
 #endif

@@ -85,7 +85,7 @@ public:
     [[gnu::always_inline]] void write(uint32_t value) const {
         if constexpr (M == Mode::dn) {
             if constexpr (S::bytes == 4) cpu_.D(where_) = value;
-            else cpu_.D(where_) = (cpu_.D(where_) & ~S::mask) | clip<S>(value);
+            else cpu_.D(where_).store_low(static_cast<typename S::type>(value));
         } else if constexpr (M == Mode::an) {
             cpu_.A(where_) = sign_extend<S>(value);
         } else if constexpr (M != Mode::imm) {

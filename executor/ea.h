@@ -93,6 +93,23 @@ public:
         }
     }
 
+    // A read-modify-write: the value, then f(value) written back. A memory
+    // operand that the write fast path takes is read and written through
+    // one page lookup; any other is read and written as by read() and
+    // write().
+    template <class F>
+    [[gnu::always_inline]] void modify(F f) const {
+        if constexpr (M != Mode::dn && M != Mode::an && M != Mode::imm) {
+            if (uint8_t* p = memory.writable_at<S::bytes>(where_)) [[likely]] {
+                if constexpr (S::bytes == 1) page_bytes::store(p, static_cast<uint8_t>(f(page_bytes::load(p))));
+                else if constexpr (S::bytes == 2) page_bytes::store_word(p, static_cast<uint16_t>(f(page_bytes::load_word(p))));
+                else page_bytes::store_long(p, f(page_bytes::load_long(p)));
+                return;
+            }
+        }
+        write(f(read()));
+    }
+
     // The memory address (LEA, PEA, JMP, JSR and MOVEM take only this).
     uint32_t address() const { return where_; }
 

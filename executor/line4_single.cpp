@@ -22,7 +22,7 @@ struct SingleOperand {
         auto operand = in.source<S, M>(opcode);
         if constexpr (access == Access::read_only) op(cpu, operand.read());
         else if constexpr (access == Access::write_only) operand.write(op(cpu, 0));
-        else operand.write(op(cpu, operand.read()));
+        else operand.modify([&](uint32_t value) { return op(cpu, value); });
         in.advance_pc();
     }
 };

@@ -17,9 +17,9 @@ struct QuickArithmetic {
     static void run(MC68K& cpu, uint16_t opcode) {
         Decoder in(cpu);
         auto destination = in.source<S, M>(opcode);
-        uint32_t value = destination.read();
-        destination.write(subtract ? alu::sub<S>(cpu, quick_value(opcode), value)
-                                   : alu::add<S>(cpu, quick_value(opcode), value));
+        destination.modify([&](uint32_t value) {
+            return subtract ? alu::sub<S>(cpu, quick_value(opcode), value) : alu::add<S>(cpu, quick_value(opcode), value);
+        });
         in.advance_pc();
     }
 };

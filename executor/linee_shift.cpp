@@ -24,7 +24,7 @@ struct ShiftRotate {
     static void run(MC68K& cpu, uint16_t opcode) {
         Decoder in(cpu);
         auto operand = in.source<Word, M>(opcode);
-        operand.write(alu::shift<Word, op>(cpu, operand.read(), 1));
+        operand.modify([&](uint32_t value) { return alu::shift<Word, op>(cpu, value, 1); });
         in.advance_pc();
     }
 

@@ -72,6 +72,17 @@ void combine_into(MC68K& cpu, uint32_t src, uint32_t dst, const E& destination) 
     }
 }
 
+// The same with the <ea> as the destination: a read-modify-write, or a
+// read alone for an operation that writes nothing.
+template <class Op, class S, class E>
+[[gnu::always_inline]] inline void combine_into_ea(MC68K& cpu, uint32_t src, const E& destination) {
+    if constexpr (std::is_void_v<decltype(Op::template apply<S>(cpu, src, 0))>) {
+        Op::template apply<S>(cpu, src, destination.read());
+    } else {
+        destination.modify([&](uint32_t dst) { return Op::template apply<S>(cpu, src, dst); });
+    }
+}
+
 }  // namespace op
 
 // OP <ea>,Dn: the register of bits 11-9 is the destination.
@@ -109,7 +120,7 @@ struct DataRegisterToEa {
         Decoder in(cpu);
         uint32_t src = in.ea<S, Mode::dn>(opcode >> 9 & 7).read();
         auto destination = in.source<S, M>(opcode);
-        op::combine_into<Op, S>(cpu, src, destination.read(), destination);
+        op::combine_into_ea<Op, S>(cpu, src, destination);
         in.advance_pc();
     }
 };
@@ -122,7 +133,7 @@ struct ImmediateToEa {
         Decoder in(cpu);
         uint32_t src = in.immediate<S>();
         auto destination = in.source<S, M>(opcode);
-        op::combine_into<Op, S>(cpu, src, destination.read(), destination);
+        op::combine_into_ea<Op, S>(cpu, src, destination);
         in.advance_pc();
     }
 };

@@ -41,14 +41,15 @@ void Memory::publish(uint32_t base_entry, uint8_t* page) {
     steps_.release();
 }
 
-// Fills the base entry's aliases, and the write table at the base entry and
+// Fills the base entry's aliases, and the fast tables at the base entry and
 // its aliases.
 void Memory::mirror_entry(uint32_t base_entry) {
     uint8_t* page = table_[base_entry].load(std::memory_order_relaxed);
-    uint8_t* writable = is_rom(base_entry << 16) ? nullptr : page;
-    writable_[base_entry].store(writable, std::memory_order_release);
-    for (uint32_t entry = base_entry + base_entries; entry < page_table_entries; entry += base_entries) {
-        table_[entry].store(page, std::memory_order_release);
-        writable_[entry].store(writable, std::memory_order_release);
+    const bool writable = !is_rom(base_entry << 16);
+    for (uint32_t entry = base_entry; entry < page_table_entries; entry += base_entries) {
+        if (entry != base_entry) table_[entry].store(page, std::memory_order_release);
+        const uintptr_t base = page ? reinterpret_cast<uintptr_t>(page) - (uintptr_t{entry} << 16) : 0;
+        read_base_[entry].store(base, std::memory_order_release);
+        write_base_[entry].store(writable ? base : 0, std::memory_order_release);
     }
 }

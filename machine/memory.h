@@ -66,40 +66,57 @@ extern "C" void pexul_memory_write_slow(uint32_t address, uint32_t value, int wi
 
 class Memory {
 public:
+    // The fast tables hold each page's host address less its entry's
+    // address bits (0: none), so that the host address of an access is the
+    // entry plus the whole 32-bit address.
     [[gnu::always_inline]] uint8_t read_byte(uint32_t address) {
-        if (uint8_t* p = page_of(address)) [[likely]] return page_bytes::load(p + (address & 0xFFFF));
+        if (uintptr_t base = read_base(address)) [[likely]] return page_bytes::load(at(base, address));
         return static_cast<uint8_t>(call_read_slow<1>(address));
     }
     // Words and longs at odd addresses, and longs that end beyond the page,
     // take the slow path.
     [[gnu::always_inline]] uint16_t read_word(uint32_t address) {
-        uint8_t* p = page_of(address);
-        if (p && (address & 1) == 0) [[likely]] return page_bytes::load_word(p + (address & 0xFFFF));
+        uintptr_t base = read_base(address);
+        if (base && (address & 1) == 0) [[likely]] return page_bytes::load_word(at(base, address));
         return static_cast<uint16_t>(call_read_slow<2>(address));
     }
     [[gnu::always_inline]] uint32_t read_long(uint32_t address) {
-        uint8_t* p = page_of(address);
-        uint32_t offset = address & 0xFFFF;
-        if (p && (address & 1) == 0 && offset <= page_size - 4) [[likely]] return page_bytes::load_long(p + offset);
+        uintptr_t base = read_base(address);
+        if (base && (address & 1) == 0 && static_cast<uint16_t>(address) <= page_size - 4) [[likely]]
+            return page_bytes::load_long(at(base, address));
         return call_read_slow<4>(address);
     }
     [[gnu::always_inline]] void write_byte(uint32_t address, uint8_t value) {
-        uint8_t* p = writable_page_of(address);
-        if (p) [[likely]] page_bytes::store(p + (address & 0xFFFF), value);
+        if (uintptr_t base = write_base(address)) [[likely]] page_bytes::store(at(base, address), value);
         else call_write_slow<1>(address, value);
     }
     [[gnu::always_inline]] void write_word(uint32_t address, uint16_t value) {
-        uint8_t* p = writable_page_of(address);
-        if (p && (address & 1) == 0) [[likely]] page_bytes::store_word(p + (address & 0xFFFF), value);
+        uintptr_t base = write_base(address);
+        if (base && (address & 1) == 0) [[likely]] page_bytes::store_word(at(base, address), value);
         else call_write_slow<2>(address, value);
     }
     [[gnu::always_inline]] void write_long(uint32_t address, uint32_t value) {
-        uint8_t* p = writable_page_of(address);
-        uint32_t offset = address & 0xFFFF;
-        if (p && (address & 1) == 0 && offset <= page_size - 4) [[likely]]
-            page_bytes::store_long(p + offset, value);
+        uintptr_t base = write_base(address);
+        if (base && (address & 1) == 0 && static_cast<uint16_t>(address) <= page_size - 4) [[likely]]
+            page_bytes::store_long(at(base, address), value);
         else
             call_write_slow<4>(address, value);
+    }
+
+    // The host address of an access of `bytes` that the write fast path
+    // takes (a present, writable page, an even word or long, a long within
+    // the page), or null: a read-modify-write's one page lookup.
+    template <int bytes>
+    [[gnu::always_inline]] uint8_t* writable_at(uint32_t address) const {
+        uintptr_t base = write_base(address);
+        if (!base) return nullptr;
+        if constexpr (bytes > 1) {
+            if (address & 1) return nullptr;
+        }
+        if constexpr (bytes == 4) {
+            if (static_cast<uint16_t>(address) > page_size - 4) return nullptr;
+        }
+        return at(base, address);
     }
 
     // Page management. A page number's low 8 bits name its base entry. A
@@ -144,10 +161,16 @@ private:
     uint8_t* page_of(uint32_t address) const {
         return table_[address >> 16].load(std::memory_order_acquire);
     }
-    // The same, but none for ROM, so that a write's fast path makes no ROM test.
-    uint8_t* writable_page_of(uint32_t address) const {
-        return writable_[address >> 16].load(std::memory_order_acquire);
+    // The fast tables' entries; the write table has none for ROM, so that a
+    // write's fast path makes no ROM test.
+    uintptr_t read_base(uint32_t address) const { return read_base_[address >> 16].load(std::memory_order_acquire); }
+    uintptr_t write_base(uint32_t address) const {
+        return write_base_[address >> 16].load(std::memory_order_acquire);
     }
+    static uint8_t* at(uintptr_t base, uint32_t address) { return reinterpret_cast<uint8_t*>(base + address); }
+    // Byte accesses through table_ itself, for the slow paths' splits.
+    uint8_t read_page_byte(uint32_t address);
+    void write_page_byte(uint32_t address, uint8_t value);
     static bool is_rom(uint32_t address) { return (address & 0x00F00000) == 0x00F00000; }
 
     // The access of width 1, 2 or 4 that the fast path left.
@@ -193,8 +216,11 @@ private:
     void publish(uint32_t base_entry, uint8_t* page);
     void mirror_entry(uint32_t base_entry);
 
+    // The fast tables. An entry whose difference happens to be 0 leaves its
+    // page to the slow paths, which take table_.
+    std::atomic<uintptr_t> read_base_[page_table_entries];
+    std::atomic<uintptr_t> write_base_[page_table_entries];  // without the ROM entries
     std::atomic<uint8_t*> table_[page_table_entries];
-    std::atomic<uint8_t*> writable_[page_table_entries];  // table_ with the ROM entries empty
     StepGate steps_;
 };
 

@@ -16,7 +16,7 @@
 uint32_t Memory::read_slow(uint32_t address, int width) {
     if (page_of(address)) {
         uint32_t value = 0;
-        for (int i = 0; i < width; ++i) value = value << 8 | read_byte(address + i);
+        for (int i = 0; i < width; ++i) value = value << 8 | read_page_byte(address + i);
         return value;
     }
     uint32_t value;
@@ -29,9 +29,19 @@ void Memory::write_slow(uint32_t address, uint32_t value, int width) {
     if (is_rom(address)) return;
     if (page_of(address)) {
         for (int i = 0; i < width; ++i)
-            write_byte(address + i, static_cast<uint8_t>(value >> 8 * (width - 1 - i)));
+            write_page_byte(address + i, static_cast<uint8_t>(value >> 8 * (width - 1 - i)));
         return;
     }
     if (device_write(address, width, value)) return;
     console.print("\t<DEVICE>\tW%d\t%08X\t%0*X\n", width, address, 2 * width, value);
+}
+
+uint8_t Memory::read_page_byte(uint32_t address) {
+    if (uint8_t* page = page_of(address)) return page_bytes::load(page + (address & 0xFFFF));
+    return static_cast<uint8_t>(read_slow(address, 1));
+}
+
+void Memory::write_page_byte(uint32_t address, uint8_t value) {
+    if (uint8_t* page = page_of(address); page && !is_rom(address)) page_bytes::store(page + (address & 0xFFFF), value);
+    else write_slow(address, value, 1);
 }

@@ -27,6 +27,7 @@ add_executable(executor_family_tests
   ${CMAKE_CURRENT_LIST_DIR}/move_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/movem_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_branch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read_modify_write_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shift_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/single_operand_test.cpp
 )

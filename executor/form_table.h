@@ -170,7 +170,7 @@ public:
     // Binds every word of the row's picture whose operand modes are accepted.
     void add(const Row& row);
 
-    Handler handler(uint16_t opcode) const { return handlers_[opcode]; }
+    Handler handler(uint32_t opcode) const { return handlers_[opcode & 0xFFFF]; }
     const Form& form(uint16_t opcode) const { return forms_[form_of_[opcode]]; }
     int form_count() const { return form_count_; }
 

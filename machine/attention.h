@@ -24,6 +24,17 @@ public:
 
     // The step path's one test: a plain load on the host.
     uint64_t peek() const { return word_.load(std::memory_order_relaxed); }
+    // peek() != 0 as one compare of the word in memory (x86-64), which the
+    // compiler would otherwise make a load and a test.
+    [[gnu::always_inline]] bool raised() const {
+#if defined(__x86_64__)
+        bool nonzero;
+        asm volatile("cmpq $0, %1" : "=@ccne"(nonzero) : "m"(word_));
+        return nonzero;
+#else
+        return peek() != 0;
+#endif
+    }
     // Raised after the change it announces, so that the taker sees the change.
     void raise(uint64_t bits) { word_.fetch_or(bits, std::memory_order_release); }
     uint64_t take() { return word_.exchange(0, std::memory_order_acq_rel); }

@@ -185,6 +185,8 @@ private:
     bool breakpoints_on_ = false;  // Break Point on and a slot set
     BreakpointFilter breakpoint_filter_;
     uint32_t run_count_ = 0;  // CPU thread only
+    uint32_t stretch_start_ = 0;   // run_count_ when a stretch of fast steps began
+    uint32_t stretch_length_ = 0;  // the steps it may take
     bool cc_live_ = false;    // cc holds the condition codes, not SR
 };
 

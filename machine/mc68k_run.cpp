@@ -36,9 +36,10 @@ struct OpcodeFetch {
     uint32_t key = FetchPage::none;  // as in FetchPage
     uintptr_t base = 0;
 
-    [[gnu::always_inline]] uint16_t word(uint32_t pc) {
+    // Zero-extended, so that it indexes the handler table as it is.
+    [[gnu::always_inline]] uint32_t word(uint32_t pc) {
         if ((pc & 0xFFFF0001u) == key) [[likely]]
-            return page_bytes::load_word(reinterpret_cast<const uint8_t*>(base + pc));
+            return page_bytes::load_word_extended(reinterpret_cast<const uint8_t*>(base + pc));
         if (uint8_t* page = memory.page_at(pc >> 16); page && (pc & 1) == 0) {
             key = pc & 0xFFFF0000u;
             base = reinterpret_cast<uintptr_t>(page) - key;
@@ -106,9 +107,10 @@ bool MC68K::run_gated_steps() {
 // cc, reach SR at least that often.
 template <bool watch_breakpoints>
 bool MC68K::fast_steps() {
-    const uint32_t start = run_count_;
-    const uint32_t length = start < stretch_steps ? start : stretch_steps;
-    uint32_t left = length;
+    // The start and length wait in members, not in registers the steps need.
+    stretch_start_ = run_count_;
+    stretch_length_ = run_count_ < stretch_steps ? run_count_ : stretch_steps;
+    uint32_t left = stretch_length_;
     bool completed = true;
     OpcodeFetch fetch;
     load_condition_codes();
@@ -118,12 +120,12 @@ bool MC68K::fast_steps() {
             completed = false;
             break;
         }
-        uint16_t opcode = fetch.word(pc);
-        form_table.handler(opcode)(*this, opcode);
-    } while (--left != 0 && cpu_attention.peek() == 0);
+        uint32_t opcode = fetch.word(pc);
+        form_table.handler(opcode)(*this, static_cast<uint16_t>(opcode));
+    } while (--left != 0 && !cpu_attention.raised());
     fetch_page.drop();
     store_condition_codes();
-    set_run_count(run_count_ != start ? 0 : start - (length - left));
+    set_run_count(run_count_ != stretch_start_ ? 0 : stretch_start_ - (stretch_length_ - left));
     return completed;
 }
 

@@ -230,9 +230,11 @@ private:
     void mirror_entry(uint32_t base_entry);
 
     // The fast tables. An entry whose difference happens to be 0 leaves its
-    // page to the slow paths, which take table_.
-    std::atomic<uintptr_t> read_base_[page_table_entries];
-    std::atomic<uintptr_t> write_base_[page_table_entries];  // without the ROM entries
+    // page to the slow paths, which take table_. Each is an object of its
+    // own (there is one memory map), so an access addresses its table from
+    // the table's own symbol, with no offset into the map to add.
+    inline static std::atomic<uintptr_t> read_base_[page_table_entries]{};
+    inline static std::atomic<uintptr_t> write_base_[page_table_entries]{};  // without the ROM entries
     std::atomic<uint8_t*> table_[page_table_entries];
     StepGate steps_;
 };

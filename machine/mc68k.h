@@ -170,6 +170,7 @@ private:
     bool needs_checked_steps(uint16_t control) const;
     template <bool watch_breakpoints>
     bool fast_steps();
+    void end_stretch(uint32_t left);
     bool checked_step();
     bool breakpoint_hit() const;
     bool break_run();

@@ -111,22 +111,29 @@ bool MC68K::fast_steps() {
     stretch_start_ = run_count_;
     stretch_length_ = run_count_ < stretch_steps ? run_count_ : stretch_steps;
     uint32_t left = stretch_length_;
-    bool completed = true;
     OpcodeFetch fetch;
     load_condition_codes();
-    do {
+    for (;;) {
         uint32_t pc = PC;
-        if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) {
-            completed = false;
-            break;
+        if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) [[unlikely]] {
+            end_stretch(left);
+            return false;
         }
         uint32_t opcode = fetch.word(pc);
         form_table.handler(opcode)(*this, static_cast<uint16_t>(opcode));
-    } while (--left != 0 && !cpu_attention.raised());
+        if (--left == 0) [[unlikely]] break;
+        if (cpu_attention.raised()) [[unlikely]] break;
+    }
+    end_stretch(left);
+    return true;
+}
+
+// The count and SR's condition codes after a stretch with `left` steps of
+// its length not taken.
+void MC68K::end_stretch(uint32_t left) {
     fetch_page.drop();
     store_condition_codes();
     set_run_count(run_count_ != stretch_start_ ? 0 : stretch_start_ - (stretch_length_ - left));
-    return completed;
 }
 
 // One step with every test, in order: the breakpoint scan, the fetch, the

@@ -100,7 +100,8 @@ public:
     template <class F>
     [[gnu::always_inline]] void modify(F f) const {
         if constexpr (M != Mode::dn && M != Mode::an && M != Mode::imm) {
-            if (uint8_t* p = memory.writable_at<S::bytes>(where_)) [[likely]] {
+            if (uintptr_t base = memory.writable_base<S::bytes>(where_)) [[likely]] {
+                uint8_t* p = Memory::at(base, where_);
                 if constexpr (S::bytes == 1) page_bytes::store(p, static_cast<uint8_t>(f(page_bytes::load(p))));
                 else if constexpr (S::bytes == 2) page_bytes::store_word(p, static_cast<uint16_t>(f(page_bytes::load_word(p))));
                 else page_bytes::store_long(p, f(page_bytes::load_long(p)));

@@ -116,21 +116,22 @@ public:
             call_write_slow<4>(address, value);
     }
 
-    // The host address of an access of `bytes` that the write fast path
-    // takes (a present, writable page, an even word or long, a long within
-    // the page), or null: a read-modify-write's one page lookup.
+    // The write table's entry for an access of `bytes` that the write fast
+    // path takes (a present, writable page, an even word or long, a long
+    // within the page), or 0: a read-modify-write's one page lookup. The
+    // host address is at(entry, address).
     template <int bytes>
-    [[gnu::always_inline]] uint8_t* writable_at(uint32_t address) const {
+    [[gnu::always_inline]] uintptr_t writable_base(uint32_t address) const {
         uintptr_t base = write_base(address);
-        if (!base) return nullptr;
         if constexpr (bytes > 1) {
-            if (address & 1) return nullptr;
+            if (address & 1) return 0;
         }
         if constexpr (bytes == 4) {
-            if (static_cast<uint16_t>(address) > page_size - 4) return nullptr;
+            if (static_cast<uint16_t>(address) > page_size - 4) return 0;
         }
-        return at(base, address);
+        return base;
     }
+    static uint8_t* at(uintptr_t base, uint32_t address) { return reinterpret_cast<uint8_t*>(base + address); }
 
     // Page management. A page number's low 8 bits name its base entry. A
     // page that is freed or replaced is released at once: the change holds
@@ -180,7 +181,6 @@ private:
     uintptr_t write_base(uint32_t address) const {
         return write_base_[address >> 16].load(std::memory_order_acquire);
     }
-    static uint8_t* at(uintptr_t base, uint32_t address) { return reinterpret_cast<uint8_t*>(base + address); }
     // Byte accesses through table_ itself, for the slow paths' splits.
     uint8_t read_page_byte(uint32_t address);
     void write_page_byte(uint32_t address, uint8_t value);

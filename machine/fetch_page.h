@@ -14,7 +14,7 @@ class FetchPage {
 public:
     [[gnu::always_inline]] bool holds(uint32_t address) const { return (address & 0xFFFF0001u) == key_; }
     // An address that holds() is true for.
-    [[gnu::always_inline]] uint16_t load_word(uint32_t address) const {
+    [[gnu::always_inline]] uint32_t load_word(uint32_t address) const {
         return page_bytes::load_word(reinterpret_cast<const uint8_t*>(base_ + address));
     }
     [[gnu::always_inline]] uint16_t read_word(uint32_t address) const {

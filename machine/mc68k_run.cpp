@@ -39,7 +39,7 @@ struct OpcodeFetch {
     // Zero-extended, so that it indexes the handler table as it is.
     [[gnu::always_inline]] uint32_t word(uint32_t pc) {
         if ((pc & 0xFFFF0001u) == key) [[likely]]
-            return page_bytes::load_word_extended(reinterpret_cast<const uint8_t*>(base + pc));
+            return page_bytes::load_word(reinterpret_cast<const uint8_t*>(base + pc));
         if (uint8_t* page = memory.page_at(pc >> 16); page && (pc & 1) == 0) {
             key = pc & 0xFFFF0000u;
             base = reinterpret_cast<uintptr_t>(page) - key;

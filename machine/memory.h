@@ -33,13 +33,10 @@ using long_cell = uint32_t __attribute__((may_alias));
 inline uint8_t load(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
 inline void store(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
 
-inline uint16_t load_word(const uint8_t* p) {
-    return __builtin_bswap16(__atomic_load_n(reinterpret_cast<const word_cell*>(p), __ATOMIC_RELAXED));
-}
-// load_word zero-extended to 32 bits. On x86-64 the swap is a 16-bit rotate
-// of the loaded register, which leaves its upper bits 0; the compiler's own
-// form extends the swapped word once more for each of its uses.
-inline uint32_t load_word_extended(const uint8_t* p) {
+// Zero-extended to 32 bits. On x86-64 the swap is a 16-bit rotate of the
+// loaded register, which leaves its upper bits 0; the compiler's own form
+// extends the swapped word once more for each of its uses.
+inline uint32_t load_word(const uint8_t* p) {
     uint32_t value = __atomic_load_n(reinterpret_cast<const word_cell*>(p), __ATOMIC_RELAXED);
 #if defined(__x86_64__)
     asm("rolw $8, %w0" : "+r"(value));

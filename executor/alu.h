@@ -67,42 +67,80 @@ constexpr uint16_t sub_vc(uint32_t src, uint32_t dst, uint32_t result) {
 // X is set like C.
 constexpr uint16_t with_x(uint16_t vc) { return static_cast<uint16_t>(vc | (vc & sr::c) << 4); }
 
-// Without a carry in, the carry of a sum and the borrow of a difference
-// are unsigned compares at the size: a sum is below its source exactly when
-// it carried, and a difference borrows when the source exceeds dst. V is
-// the msb of the overflow term shifted down to bit 0.
+// dst + src or dst - src at the size with the carry (borrow) and the
+// overflow. The x86-64 host's add and subtract at the operand's width set
+// exactly these in CF and OF; elsewhere a sum carried when it is below its
+// source, a difference borrowed when the source exceeds dst, and V is the
+// msb of the overflow term.
+struct Outcome {
+    uint32_t result;  // at the size
+    uint8_t carry;
+    uint8_t overflow;
+};
+
+#if defined(__x86_64__)
+#define PEXUL_SIZED_OP(op, S, src, dst, c, o)                                                          \
+    if constexpr (S::bytes == 1) asm(op "b %b3, %b0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src)); \
+    else if constexpr (S::bytes == 2) asm(op "w %w3, %w0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src)); \
+    else asm(op "l %3, %0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src))
+#endif
+
+template <class S>
+[[gnu::always_inline]] inline Outcome sum(uint32_t src, uint32_t dst) {
+#if defined(__x86_64__)
+    bool c, o;
+    PEXUL_SIZED_OP("add", S, src, dst, c, o);
+    return {clip<S>(dst), c, o};
+#else
+    uint32_t result = clip<S>(dst + src);
+    return {result, static_cast<uint8_t>(result < clip<S>(src)),
+            static_cast<uint8_t>(((src ^ result) & (dst ^ result)) >> (8 * S::bytes - 1) & 1)};
+#endif
+}
+
+template <class S>
+[[gnu::always_inline]] inline Outcome difference(uint32_t src, uint32_t dst) {
+#if defined(__x86_64__)
+    bool c, o;
+    PEXUL_SIZED_OP("sub", S, src, dst, c, o);
+    return {clip<S>(dst), c, o};
+#else
+    uint32_t result = clip<S>(dst - src);
+    return {result, static_cast<uint8_t>(clip<S>(src) > clip<S>(dst)),
+            static_cast<uint8_t>(((src ^ dst) & (result ^ dst)) >> (8 * S::bytes - 1) & 1)};
+#endif
+}
+#undef PEXUL_SIZED_OP
 
 // ADD, ADDI, ADDQ: dst + src; X N Z V C.
 template <class S>
 [[gnu::always_inline]] inline uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
-    uint32_t result = clip<S>(dst + src);
-    uint8_t carry = result < clip<S>(src);
-    cpu.cc.nz = nz_word<S>(result);
-    cpu.cc.v = ((src ^ result) & (dst ^ result)) >> (8 * S::bytes - 1) & 1;
-    cpu.cc.c = carry;
-    cpu.cc.x = carry;
-    return result;
+    Outcome out = sum<S>(src, dst);
+    cpu.cc.nz = nz_word<S>(out.result);
+    cpu.cc.v = out.overflow;
+    cpu.cc.c = out.carry;
+    cpu.cc.x = out.carry;
+    return out.result;
 }
 
 // SUB, SUBI, SUBQ, NEG (dst 0): dst - src; X N Z V C.
 template <class S>
 [[gnu::always_inline]] inline uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
-    uint32_t result = clip<S>(dst - src);
-    uint8_t borrow = clip<S>(src) > clip<S>(dst);
-    cpu.cc.nz = nz_word<S>(result);
-    cpu.cc.v = ((src ^ dst) & (result ^ dst)) >> (8 * S::bytes - 1) & 1;
-    cpu.cc.c = borrow;
-    cpu.cc.x = borrow;
-    return result;
+    Outcome out = difference<S>(src, dst);
+    cpu.cc.nz = nz_word<S>(out.result);
+    cpu.cc.v = out.overflow;
+    cpu.cc.c = out.carry;
+    cpu.cc.x = out.carry;
+    return out.result;
 }
 
 // CMP, CMPA, CMPI, CMPM: the flags of dst - src; X kept.
 template <class S>
 [[gnu::always_inline]] inline void cmp(MC68K& cpu, uint32_t src, uint32_t dst) {
-    uint32_t result = clip<S>(dst - src);
-    cpu.cc.nz = nz_word<S>(result);
-    cpu.cc.v = ((src ^ dst) & (result ^ dst)) >> (8 * S::bytes - 1) & 1;
-    cpu.cc.c = clip<S>(src) > clip<S>(dst);
+    Outcome out = difference<S>(src, dst);
+    cpu.cc.nz = nz_word<S>(out.result);
+    cpu.cc.v = out.overflow;
+    cpu.cc.c = out.carry;
 }
 
 // ADDX: dst + src + X. A zero result keeps Z, any other clears it.

@@ -123,9 +123,10 @@ class Decoder {
 public:
     explicit Decoder(MC68K& cpu) : cpu_(cpu), next_(cpu.PC + 2) {}
 
-    // The next extension words of the instruction stream.
-    [[gnu::always_inline]] uint16_t word() {
-        uint16_t value = fetch_page.read_word(next_);
+    // The next extension words of the instruction stream (a word
+    // zero-extended).
+    [[gnu::always_inline]] uint32_t word() {
+        uint32_t value = fetch_page.read_word(next_);
         next_ += 2;
         return value;
     }
@@ -208,7 +209,7 @@ private:
 
     // base + d8 + index, from the brief extension word.
     [[gnu::always_inline]] uint32_t indexed(uint32_t base) {
-        uint16_t brief = word();
+        uint32_t brief = word();
         uint32_t index = cpu_.reg[brief >> 12];
         if (!(brief & 0x0800)) index = sign_extend<Word>(index);
         return base + sign_extend<Byte>(brief) + index;

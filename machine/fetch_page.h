@@ -17,7 +17,7 @@ public:
     [[gnu::always_inline]] uint32_t load_word(uint32_t address) const {
         return page_bytes::load_word(reinterpret_cast<const uint8_t*>(base_ + address));
     }
-    [[gnu::always_inline]] uint16_t read_word(uint32_t address) const {
+    [[gnu::always_inline]] uint32_t read_word(uint32_t address) const {
         if (holds(address)) [[likely]] return load_word(address);
         return memory.read_word(address);
     }

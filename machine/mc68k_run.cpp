@@ -113,15 +113,25 @@ bool MC68K::fast_steps() {
     uint32_t left = stretch_length_;
     OpcodeFetch fetch;
     load_condition_codes();
-    for (;;) {
+    // One step; false when the breakpoint filter holds PC (not stepped).
+    auto step = [&]() __attribute__((always_inline)) {
         uint32_t pc = PC;
-        if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) [[unlikely]] {
-            end_stretch(left);
-            return false;
-        }
+        if (watch_breakpoints && breakpoint_filter_.may_hold(pc)) [[unlikely]] return false;
         uint32_t opcode = fetch.word(pc);
         form_table.handler(opcode)(*this, static_cast<uint16_t>(opcode));
-        if (--left == 0) [[unlikely]] break;
+        return true;
+    };
+    // Two steps to a count, so that an odd length starts with one alone.
+    if (left & 1) {
+        if (!step()) [[unlikely]] return end_stretch(left), false;
+        if (--left == 0 || cpu_attention.raised()) [[unlikely]] return end_stretch(left), true;
+    }
+    for (;;) {
+        if (!step()) [[unlikely]] return end_stretch(left), false;
+        if (cpu_attention.raised()) [[unlikely]] return end_stretch(left - 1), true;
+        if (!step()) [[unlikely]] return end_stretch(left - 1), false;
+        left -= 2;
+        if (left == 0) [[unlikely]] break;
         if (cpu_attention.raised()) [[unlikely]] break;
     }
     end_stretch(left);

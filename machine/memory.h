@@ -24,7 +24,7 @@ constexpr int page_table_entries = 0x10000;
 // the host, never torn, defined when the threads overlap. Words and longs are
 // taken here only at even addresses, which pages (from calloc, aligned for
 // any type) keep even on the host; a long at an address 2 modulo 4 is two
-// words. The may_alias types let word and long accesses share the page's
+// words, except on x86-64 (load_long). The may_alias types let word and long accesses share the page's
 // bytes.
 namespace page_bytes {
 using word_cell = uint16_t __attribute__((may_alias));
@@ -49,18 +49,31 @@ inline uint32_t load_word(const uint8_t* p) {
 inline void store_word(uint8_t* p, uint16_t v) {
     __atomic_store_n(reinterpret_cast<word_cell*>(p), __builtin_bswap16(v), __ATOMIC_RELAXED);
 }
+// An x86-64 host moves a long at any even address with one instruction
+// (never torn inside a cache line; across one it may be, as two words are);
+// the move is written out, since the language's atomics want alignment.
 inline uint32_t load_long(const uint8_t* p) {
+#if defined(__x86_64__)
+    uint32_t value;
+    asm("movl %1, %0" : "=r"(value) : "m"(*reinterpret_cast<const long_cell*>(p)));
+    return __builtin_bswap32(value);
+#else
     if ((reinterpret_cast<uintptr_t>(p) & 2) == 0)
         return __builtin_bswap32(__atomic_load_n(reinterpret_cast<const long_cell*>(p), __ATOMIC_RELAXED));
     return static_cast<uint32_t>(load_word(p)) << 16 | load_word(p + 2);
+#endif
 }
 inline void store_long(uint8_t* p, uint32_t v) {
+#if defined(__x86_64__)
+    asm volatile("movl %1, %0" : "=m"(*reinterpret_cast<long_cell*>(p)) : "r"(__builtin_bswap32(v)));
+#else
     if ((reinterpret_cast<uintptr_t>(p) & 2) == 0) {
         __atomic_store_n(reinterpret_cast<long_cell*>(p), __builtin_bswap32(v), __ATOMIC_RELAXED);
     } else {
         store_word(p, static_cast<uint16_t>(v >> 16));
         store_word(p + 2, static_cast<uint16_t>(v));
     }
+#endif
 }
 }  // namespace page_bytes
 

@@ -1,6 +1,7 @@
 // The run loop's running state: step counting, breakpoints, auto dump, the
 // end of a run, and what the monitor's stores do in the middle of one.
 #include <string>
+#include <vector>
 
 #include "tests/cpu_fixture.h"
 
@@ -14,6 +15,10 @@ constexpr uint16_t stores_count_field = 0xA300;
 constexpr uint16_t posts_count = 0xA400;
 constexpr uint16_t requests_interrupt = 0xA500;
 constexpr uint16_t accepts_interrupts = 0xA600;
+constexpr uint16_t notes_sr = 0xA700;
+
+// What another thread would read in SR at each NOTESR step.
+std::vector<uint16_t> noted_sr;
 
 void skip(MC68K& cpu) { cpu.PC = cpu.PC + 2; }
 
@@ -44,6 +49,11 @@ void monitor_rows(FormTable& t) {
            }});
     t.add({.picture = "1010 0110 0000 0000", .mnemonic = "ACCEPT", .handler = [](MC68K& cpu, uint16_t) {
                cpu.VSR.fetch_or(vsr::interrupt_accept);
+               skip(cpu);
+           }});
+    // The SR field itself, as the monitor's display reads it.
+    t.add({.picture = "1010 0111 0000 0000", .mnemonic = "NOTESR", .handler = [](MC68K& cpu, uint16_t) {
+               noted_sr.push_back(cpu.SR);
                skip(cpu);
            }});
 }
@@ -190,6 +200,25 @@ TEST_F(RunLoop, InterruptChangesDuringARunAreSeenAtTheNextStep) {
     run(4);  // REQUEST, NOP, ACCEPT, the acceptance
     EXPECT_EQ(mc68k.PC, 0x1080u);
     EXPECT_EQ(memory.read_long(0x7FFC), 0x1006u);
+}
+
+// The steps keep the condition codes apart from SR, but a long run folds
+// them back at least every 65,536 steps, so a display during the run sees
+// them; the end of the run leaves SR whole.
+TEST_F(RunLoop, ConditionCodesReachSrDuringALongRun) {
+    noted_sr.clear();
+    mc68k.SR = 0x2700;
+    mc68k.D(1) = 40000;
+    put_words(0x1000, {0x70FF});          // MOVEQ #-1,D0: N
+    put_words(0x1002, {notes_sr});
+    put_words(0x1004, {0x51C9, 0xFFFC});  // DBF D1,$1002
+    put_words(0x1008, {invalid});
+    run(0xFFFFFFFF);
+    ASSERT_EQ(noted_sr.size(), 40001u);
+    EXPECT_EQ(noted_sr.front(), 0x2700);  // inside the first stretch
+    EXPECT_EQ(noted_sr.back(), 0x2708);   // after it
+    EXPECT_EQ(mc68k.SR, 0x2708);
+    EXPECT_EQ(mc68k.PC, 0x100Au);
 }
 
 // A count reaches the run once, through its request: the go run goes on

@@ -1,6 +1,8 @@
 // Results and condition codes, apart from the instruction sequencing: a
 // handler reads its operands, calls one of these, writes the result.
-// Values are taken and given zero-extended at the operation size S.
+// Values are taken and given zero-extended at the operation size S. The
+// condition codes are those of a step, MC68K::cc (machine/condition_codes.h),
+// which the step folds into SR when it ends.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 // Decoder reads the instruction's extension words in order from PC + 2 and
 // decodes each effective address once into an Ea<S, M>: a register number, a
 // memory address or an immediate value. The Ea then reads and writes at the
-// operation size S; a read-modify-write reads and writes the same Ea, so the
-// address is formed once. Register steps of (An)+ and -(An) are made when the
+// operation size S; a read-modify-write goes through one Ea's modify(), so
+// the address is formed once and a present page looked up once. Register steps of (An)+ and -(An) are made when the
 // operand is decoded, so a source is complete before the destination is
 // decoded.
 //

@@ -81,68 +81,54 @@ struct Outcome {
 };
 
 #if defined(__x86_64__)
-#define PEXUL_SIZED_OP(op, S, src, dst, c, o)                                                          \
-    if constexpr (S::bytes == 1) asm(op "b %b3, %b0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src)); \
+#define PEXUL_SIZED_OP(op)                                                                                 \
+    if constexpr (S::bytes == 1) asm(op "b %b3, %b0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src));     \
     else if constexpr (S::bytes == 2) asm(op "w %w3, %w0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src)); \
     else asm(op "l %3, %0" : "+r"(dst), "=@ccc"(c), "=@cco"(o) : "r"(src))
 #endif
 
-template <class S>
-[[gnu::always_inline]] inline Outcome sum(uint32_t src, uint32_t dst) {
+template <class S, bool subtract>
+[[gnu::always_inline]] inline Outcome add_or_subtract(uint32_t src, uint32_t dst) {
 #if defined(__x86_64__)
     bool c, o;
-    PEXUL_SIZED_OP("add", S, src, dst, c, o);
+    if constexpr (subtract) PEXUL_SIZED_OP("sub");
+    else PEXUL_SIZED_OP("add");
     return {clip<S>(dst), c, o};
 #else
-    uint32_t result = clip<S>(dst + src);
-    return {result, static_cast<uint8_t>(result < clip<S>(src)),
-            static_cast<uint8_t>(((src ^ result) & (dst ^ result)) >> (8 * S::bytes - 1) & 1)};
-#endif
-}
-
-template <class S>
-[[gnu::always_inline]] inline Outcome difference(uint32_t src, uint32_t dst) {
-#if defined(__x86_64__)
-    bool c, o;
-    PEXUL_SIZED_OP("sub", S, src, dst, c, o);
-    return {clip<S>(dst), c, o};
-#else
-    uint32_t result = clip<S>(dst - src);
-    return {result, static_cast<uint8_t>(clip<S>(src) > clip<S>(dst)),
-            static_cast<uint8_t>(((src ^ dst) & (result ^ dst)) >> (8 * S::bytes - 1) & 1)};
+    uint32_t result = clip<S>(subtract ? dst - src : dst + src);
+    bool carry = subtract ? clip<S>(src) > clip<S>(dst) : result < clip<S>(src);
+    uint32_t overflow = subtract ? (src ^ dst) & (result ^ dst) : (src ^ result) & (dst ^ result);
+    return {result, carry, static_cast<uint8_t>(overflow >> (8 * S::bytes - 1) & 1)};
 #endif
 }
 #undef PEXUL_SIZED_OP
 
-// ADD, ADDI, ADDQ: dst + src; X N Z V C.
-template <class S>
-[[gnu::always_inline]] inline uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
-    Outcome out = sum<S>(src, dst);
+// The N, Z, V and C of an outcome, and X like C unless `keep_x`.
+template <class S, bool keep_x = false>
+[[gnu::always_inline]] inline uint32_t set_arithmetic(MC68K& cpu, const Outcome& out) {
     cpu.cc.nz = nz_word<S>(out.result);
     cpu.cc.v = out.overflow;
     cpu.cc.c = out.carry;
-    cpu.cc.x = out.carry;
+    if constexpr (!keep_x) cpu.cc.x = out.carry;
     return out.result;
+}
+
+// ADD, ADDI, ADDQ: dst + src; X N Z V C.
+template <class S>
+[[gnu::always_inline]] inline uint32_t add(MC68K& cpu, uint32_t src, uint32_t dst) {
+    return set_arithmetic<S>(cpu, add_or_subtract<S, false>(src, dst));
 }
 
 // SUB, SUBI, SUBQ, NEG (dst 0): dst - src; X N Z V C.
 template <class S>
 [[gnu::always_inline]] inline uint32_t sub(MC68K& cpu, uint32_t src, uint32_t dst) {
-    Outcome out = difference<S>(src, dst);
-    cpu.cc.nz = nz_word<S>(out.result);
-    cpu.cc.v = out.overflow;
-    cpu.cc.c = out.carry;
-    cpu.cc.x = out.carry;
-    return out.result;
+    return set_arithmetic<S>(cpu, add_or_subtract<S, true>(src, dst));
 }
 
 // CMP, CMPA, CMPI, CMPM: the flags of dst - src; X kept.
 template <class S>
 [[gnu::always_inline]] inline void cmp(MC68K& cpu, uint32_t src, uint32_t dst) {
-    Outcome out = difference<S>(src, dst);
-    cpu.cc.nz = nz_word<S>(out.result);
-    cpu.cc.v = out.overflow;
-    cpu.cc.c = out.carry;
+    set_arithmetic<S, true>(cpu, add_or_subtract<S, true>(src, dst));
 }
 
 // ADDX: dst + src + X. A zero result keeps Z, any other clears it.

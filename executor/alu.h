@@ -12,7 +12,7 @@
 
 namespace alu {
 
-constexpr uint16_t ccr_bits = sr::x | sr::n | sr::z | sr::v | sr::c;
+constexpr uint16_t ccr_bits = ConditionCodes::all_bits;
 
 // Replaces the condition codes named in `mask` by `bits` (SR positions).
 [[gnu::always_inline]] inline void set_ccr(MC68K& cpu, uint16_t mask, uint16_t bits) {
@@ -71,9 +71,7 @@ constexpr uint16_t with_x(uint16_t vc) { return static_cast<uint16_t>(vc | (vc &
 
 // dst + src or dst - src at the size with the carry (borrow) and the
 // overflow. The x86-64 host's add and subtract at the operand's width set
-// exactly these in CF and OF; elsewhere a sum carried when it is below its
-// source, a difference borrowed when the source exceeds dst, and V is the
-// msb of the overflow term.
+// exactly these in CF and OF; elsewhere they come from add_vc and sub_vc.
 struct Outcome {
     uint32_t result;  // at the size
     uint8_t carry;
@@ -96,9 +94,8 @@ template <class S, bool subtract>
     return {clip<S>(dst), c, o};
 #else
     uint32_t result = clip<S>(subtract ? dst - src : dst + src);
-    bool carry = subtract ? clip<S>(src) > clip<S>(dst) : result < clip<S>(src);
-    uint32_t overflow = subtract ? (src ^ dst) & (result ^ dst) : (src ^ result) & (dst ^ result);
-    return {result, carry, static_cast<uint8_t>(overflow >> (8 * S::bytes - 1) & 1)};
+    uint16_t vc = subtract ? sub_vc<S>(src, dst, result) : add_vc<S>(src, dst, result);
+    return {result, static_cast<uint8_t>((vc & sr::c) != 0), static_cast<uint8_t>((vc & sr::v) != 0)};
 #endif
 }
 #undef PEXUL_SIZED_OP
@@ -153,8 +150,7 @@ uint32_t subx(MC68K& cpu, uint32_t src, uint32_t dst) {
 
 // The sixteen conditions of Bcc and DBcc (bits 11-8): T F HI LS CC CS NE EQ
 // VC VS PL MI GE LT GT LE.
-constexpr bool condition(uint16_t sr_value, unsigned cc) {
-    bool c = sr_value & sr::c, v = sr_value & sr::v, z = sr_value & sr::z, n = sr_value & sr::n;
+constexpr bool condition(bool n, bool z, bool v, bool c, unsigned cc) {
     switch (cc & 15) {
     case 0: return true;
     case 1: return false;
@@ -175,25 +171,17 @@ constexpr bool condition(uint16_t sr_value, unsigned cc) {
     }
 }
 
+// The condition on an SR value.
+constexpr bool condition(uint16_t sr_value, unsigned cc) {
+    return condition(sr_value & sr::n, sr_value & sr::z, sr_value & sr::v, sr_value & sr::c, cc);
+}
+
 // The condition on the CPU's condition codes (inside a step); T and F read none.
 template <unsigned cc>
 [[gnu::always_inline]] inline bool condition_holds(MC68K& cpu) {
     const ConditionCodes& f = cpu.cc;
     if constexpr (cc < 2) return cc == 0;
-    else if constexpr (cc == 2) return !f.c && !f.z_set();
-    else if constexpr (cc == 3) return f.c || f.z_set();
-    else if constexpr (cc == 4) return !f.c;
-    else if constexpr (cc == 5) return f.c;
-    else if constexpr (cc == 6) return !f.z_set();
-    else if constexpr (cc == 7) return f.z_set();
-    else if constexpr (cc == 8) return !f.v;
-    else if constexpr (cc == 9) return f.v;
-    else if constexpr (cc == 10) return !f.n_set();
-    else if constexpr (cc == 11) return f.n_set();
-    else if constexpr (cc == 12) return f.n_set() == (f.v != 0);
-    else if constexpr (cc == 13) return f.n_set() != (f.v != 0);
-    else if constexpr (cc == 14) return !f.z_set() && f.n_set() == (f.v != 0);
-    else return f.z_set() || f.n_set() != (f.v != 0);
+    else return condition(f.n_set(), f.z_set(), f.v != 0, f.c != 0, cc);
 }
 
 // ---- Multiply and divide (lines 8 and C) ----

@@ -7,6 +7,15 @@
 
 #include <cstdint>
 
+// SR's condition code bits (machine/mc68k.h names the others).
+namespace sr {
+constexpr uint16_t c = 0x0001;
+constexpr uint16_t v = 0x0002;
+constexpr uint16_t z = 0x0004;
+constexpr uint16_t n = 0x0008;
+constexpr uint16_t x = 0x0010;
+}  // namespace sr
+
 struct ConditionCodes {
     // N is the sign; Z is set when the low 32 bits are 0. Both set is the
     // sign bit alone.
@@ -15,9 +24,7 @@ struct ConditionCodes {
     uint8_t c = 0;
     uint8_t x = 0;
 
-    // SR's bit positions.
-    static constexpr uint16_t c_bit = 0x0001, v_bit = 0x0002, z_bit = 0x0004, n_bit = 0x0008, x_bit = 0x0010;
-    static constexpr uint16_t all_bits = x_bit | n_bit | z_bit | v_bit | c_bit;
+    static constexpr uint16_t all_bits = sr::x | sr::n | sr::z | sr::v | sr::c;
 
     [[gnu::always_inline]] bool n_set() const { return nz < 0; }
     [[gnu::always_inline]] bool z_set() const { return static_cast<uint32_t>(nz) == 0; }
@@ -25,13 +32,13 @@ struct ConditionCodes {
 
     // X N Z V C at their SR positions.
     uint16_t bits() const {
-        return static_cast<uint16_t>(x << 4 | (n_set() ? n_bit : 0) | (z_set() ? z_bit : 0) | v << 1 | c);
+        return static_cast<uint16_t>(x << 4 | (n_set() ? sr::n : 0) | (z_set() ? sr::z : 0) | v << 1 | c);
     }
     // From SR's low five bits.
-    void set_bits(uint16_t sr) {
-        nz = nz_of(sr & n_bit, sr & z_bit);
-        v = sr >> 1 & 1;
-        c = sr & 1;
-        x = sr >> 4 & 1;
+    void set_bits(uint16_t value) {
+        nz = nz_of(value & sr::n, value & sr::z);
+        v = value >> 1 & 1;
+        c = value & 1;
+        x = value >> 4 & 1;
     }
 };

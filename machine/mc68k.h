@@ -49,13 +49,8 @@ constexpr uint16_t break_point = 0x0200;
 constexpr uint16_t cpu_active = 0x4000;
 }  // namespace vsr
 
-// SR bits.
+// SR bits besides the condition codes (machine/condition_codes.h).
 namespace sr {
-constexpr uint16_t c = 0x0001;
-constexpr uint16_t v = 0x0002;
-constexpr uint16_t z = 0x0004;
-constexpr uint16_t n = 0x0008;
-constexpr uint16_t x = 0x0010;
 constexpr uint16_t interrupt_mask = 0x0700;
 constexpr uint16_t s = 0x2000;
 constexpr uint16_t t = 0x8000;

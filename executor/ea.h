@@ -3,14 +3,14 @@
 // Every mode is a compile-time parameter, so a handler instantiated for one
 // form runs straight code: no switch on the mode, no operand kind tested at
 // run time, and no call for an operand or extension word (the accesses are
-// forced inline). A handler makes a Decoder at the start of the instruction; the
-// Decoder reads the instruction's extension words in order from PC + 2 and
+// forced inline). A handler makes a Decoder at the start of the instruction;
+// the Decoder reads the instruction's extension words in order from PC + 2 and
 // decodes each effective address once into an Ea<S, M>: a register number, a
 // memory address or an immediate value. The Ea then reads and writes at the
 // operation size S; a read-modify-write goes through one Ea's modify(), so
-// the address is formed once and a present page looked up once. Register steps of (An)+ and -(An) are made when the
-// operand is decoded, so a source is complete before the destination is
-// decoded.
+// the address is formed once and a present page looked up once. Register
+// steps of (An)+ and -(An) are made when the operand is decoded, so a source
+// is complete before the destination is decoded.
 //
 //   template <class S> struct Move {
 //       template <Mode Src, Mode Dst> static void run(MC68K& cpu, uint16_t opcode) {

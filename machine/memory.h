@@ -24,8 +24,8 @@ constexpr int page_table_entries = 0x10000;
 // the host, never torn, defined when the threads overlap. Words and longs are
 // taken here only at even addresses, which pages (from calloc, aligned for
 // any type) keep even on the host; a long at an address 2 modulo 4 is two
-// words, except on x86-64 (load_long). The may_alias types let word and long accesses share the page's
-// bytes.
+// words, except on x86-64 (load_long). The may_alias types let word and long
+// accesses share the page's bytes.
 namespace page_bytes {
 using word_cell = uint16_t __attribute__((may_alias));
 using long_cell = uint32_t __attribute__((may_alias));
@@ -105,8 +105,7 @@ public:
     }
     [[gnu::always_inline]] uint32_t read_long(uint32_t address) {
         uintptr_t base = read_base(address);
-        if (base && (address & 1) == 0 && static_cast<uint16_t>(address) <= page_size - 4) [[likely]]
-            return page_bytes::load_long(at(base, address));
+        if (base && fits<4>(address)) [[likely]] return page_bytes::load_long(at(base, address));
         return call_read_slow<4>(address);
     }
     [[gnu::always_inline]] void write_byte(uint32_t address, uint8_t value) {
@@ -120,10 +119,8 @@ public:
     }
     [[gnu::always_inline]] void write_long(uint32_t address, uint32_t value) {
         uintptr_t base = write_base(address);
-        if (base && (address & 1) == 0 && static_cast<uint16_t>(address) <= page_size - 4) [[likely]]
-            page_bytes::store_long(at(base, address), value);
-        else
-            call_write_slow<4>(address, value);
+        if (base && fits<4>(address)) [[likely]] page_bytes::store_long(at(base, address), value);
+        else call_write_slow<4>(address, value);
     }
 
     // The write table's entry for an access of `bytes` that the write fast
@@ -132,14 +129,7 @@ public:
     // host address is at(entry, address).
     template <int bytes>
     [[gnu::always_inline]] uintptr_t writable_base(uint32_t address) const {
-        uintptr_t base = write_base(address);
-        if constexpr (bytes > 1) {
-            if (address & 1) return 0;
-        }
-        if constexpr (bytes == 4) {
-            if (static_cast<uint16_t>(address) > page_size - 4) return 0;
-        }
-        return base;
+        return fits<bytes>(address) ? write_base(address) : 0;
     }
     static uint8_t* at(uintptr_t base, uint32_t address) { return reinterpret_cast<uint8_t*>(base + address); }
 
@@ -185,6 +175,14 @@ private:
     uint8_t* page_of(uint32_t address) const {
         return table_[address >> 16].load(std::memory_order_acquire);
     }
+    // Whether an access of `bytes` at the address is one the fast path takes
+    // on a present page: a byte always, a word or long at an even address, a
+    // long only within the page. (The word accesses test their even address
+    // in place: the compiler lays their fast path out straighter so.)
+    template <int bytes>
+    [[gnu::always_inline]] static constexpr bool fits(uint32_t address) {
+        return (bytes == 1 || (address & 1) == 0) && (bytes < 4 || static_cast<uint16_t>(address) <= page_size - 4);
+    }
     // The fast tables' entries; the write table has none for ROM, so that a
     // write's fast path makes no ROM test.
     uintptr_t read_base(uint32_t address) const { return read_base_[address >> 16].load(std::memory_order_acquire); }
@@ -207,9 +205,9 @@ private:
     // leaf: on x86-64 through a stub that keeps every register but the result
     // (memory_slow_call.cpp), after stepping over the caller's red zone. The
     // stub keeps xmm registers whole, so a build that lets the compiler use
-    // the wider AVX registers makes ordinary calls instead.
-    // The stubs take the address in eax and a write's value in edx, so
-    // that the handler's own arguments stay where they are.
+    // the wider AVX registers makes ordinary calls instead. The stubs take
+    // the address in eax and a write's value in edx, so that the handler's
+    // own arguments stay where they are.
     template <int width>
     static uint32_t call_read_slow(uint32_t address) {
 #if PEXUL_REGISTER_KEEPING_CALL

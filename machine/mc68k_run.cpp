@@ -20,32 +20,32 @@ constexpr unsigned poll_ms = 100;
 constexpr unsigned slice_ms = 10;
 constexpr uint32_t stretch_steps = 65536;
 
-// The opcode word at PC's 24-bit address. Every alias of a page table entry
-// holds its base entry's page, so a present page is taken under PC's own
-// upper byte; an absent one, or an odd PC, is read at the masked address.
-[[gnu::always_inline]] inline uint16_t fetch_opcode(uint32_t pc) {
+// The opcode word at PC's 24-bit address, zero-extended. Every alias of a
+// page table entry holds its base entry's page, so a present page is taken
+// under PC's own upper byte; an absent one, or an odd PC, is read at the
+// masked address. A present page at an even PC is kept in `kept` and in
+// fetch_page, when given.
+[[gnu::always_inline]] inline uint32_t fetch_opcode(uint32_t pc, FetchPage* kept = nullptr) {
     uint8_t* page = memory.page_at(pc >> 16);
-    if (page && (pc & 1) == 0) [[likely]] return page_bytes::load_word(page + (pc & 0xFFFF));
+    if (page && (pc & 1) == 0) [[likely]] {
+        if (kept) {
+            kept->keep(pc, page);
+            fetch_page = *kept;
+        }
+        return page_bytes::load_word(page + (pc & 0xFFFF));
+    }
     return memory.read_word(pc & 0x00FFFFFF);
 }
 
-// fetch_opcode with the page of the last fetch kept, in registers for the
-// loop and in fetch_page for the handlers' extension words: an even PC on
-// that page is one masked compare and one load.
+// fetch_opcode with the page of the last fetch kept: a copy of fetch_page
+// that the loop holds in registers, so that an even PC on that page is one
+// masked compare and one load.
 struct OpcodeFetch {
-    uint32_t key = FetchPage::none;  // as in FetchPage
-    uintptr_t base = 0;
+    FetchPage page;
 
-    // Zero-extended, so that it indexes the handler table as it is.
     [[gnu::always_inline]] uint32_t word(uint32_t pc) {
-        if ((pc & 0xFFFF0001u) == key) [[likely]]
-            return page_bytes::load_word(reinterpret_cast<const uint8_t*>(base + pc));
-        if (uint8_t* page = memory.page_at(pc >> 16); page && (pc & 1) == 0) {
-            key = pc & 0xFFFF0000u;
-            base = reinterpret_cast<uintptr_t>(page) - key;
-            fetch_page.keep(pc, page);
-        }
-        return fetch_opcode(pc);
+        if (page.holds(pc)) [[likely]] return page.load_word(pc);
+        return fetch_opcode(pc, &page);
     }
 };
 

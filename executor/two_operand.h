@@ -72,8 +72,8 @@ void combine_into(MC68K& cpu, uint32_t src, uint32_t dst, const E& destination) 
     }
 }
 
-// The same with the <ea> as the destination: a read-modify-write, or a
-// read alone for an operation that writes nothing.
+// The same with the destination read here: a read-modify-write, or a read
+// alone for an operation that writes nothing.
 template <class Op, class S, class E>
 [[gnu::always_inline]] inline void combine_into_ea(MC68K& cpu, uint32_t src, const E& destination) {
     if constexpr (std::is_void_v<decltype(Op::template apply<S>(cpu, src, 0))>) {
@@ -93,7 +93,7 @@ struct EaToDataRegister {
         Decoder in(cpu);
         uint32_t src = in.source<S, M>(opcode).read();
         auto dn = in.ea<S, Mode::dn>(opcode >> 9 & 7);
-        op::combine_into<Op, S>(cpu, src, dn.read(), dn);
+        op::combine_into_ea<Op, S>(cpu, src, dn);
         in.advance_pc();
     }
 };
@@ -106,7 +106,7 @@ struct EaToAddressRegister {
         Decoder in(cpu);
         uint32_t src = sign_extend<S>(in.source<S, M>(opcode).read());
         auto an = in.ea<Long, Mode::an>(opcode >> 9 & 7);
-        op::combine_into<Op, Long>(cpu, src, an.read(), an);
+        op::combine_into_ea<Op, Long>(cpu, src, an);
         in.advance_pc();
     }
 };

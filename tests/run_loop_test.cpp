@@ -80,6 +80,15 @@ protected:
         EXPECT_EQ(mc68k.VSR & vsr::cpu_active, 0);
         EXPECT_EQ(mc68k.step_count, 0u);
     }
+    // Acceptance on, the MFP's first vector at `handler`, supervisor state
+    // with mask 0 and a stack.
+    static void accept_interrupts_into(uint32_t handler, uint32_t delay_step) {
+        memory.write_long(4 * 0x40, handler);
+        mc68k.VSR = vsr::interrupt_accept;
+        mc68k.interrupt_delay_step = delay_step;
+        mc68k.SR = 0x2000;
+        mc68k.A(7) = 0x8000;
+    }
 };
 
 TEST_F(RunLoop, CountsStepsAndDumpsAfterEach) {
@@ -150,11 +159,7 @@ TEST_F(RunLoop, FreeSlotsNeverMatchAndAllAddressBitsCount) {
 }
 
 TEST_F(RunLoop, AnAcceptedInterruptTakesAStep) {
-    memory.write_long(4 * 0x40, 0x1000);
-    mc68k.VSR = vsr::interrupt_accept;
-    mc68k.interrupt_delay_step = 256;
-    mc68k.SR = 0x2000;
-    mc68k.A(7) = 0x8000;
+    accept_interrupts_into(0x1000, 256);
     mc68k.mfp_pending = 1;
     mc68k.PC = 0x1080;
     run(3);
@@ -178,11 +183,7 @@ TEST_F(RunLoop, MonitorStoresDuringARun) {
 // step; the delay then runs its steps as instructions, and the steps after
 // it go on at full speed.
 TEST_F(RunLoop, InterruptChangesDuringARunAreSeenAtTheNextStep) {
-    memory.write_long(4 * 0x40, 0x1080);
-    mc68k.VSR = vsr::interrupt_accept;
-    mc68k.interrupt_delay_step = 2;
-    mc68k.SR = 0x2000;
-    mc68k.A(7) = 0x8000;
+    accept_interrupts_into(0x1080, 2);
     put_words(0x1000, {requests_interrupt});
     run(5);  // REQUEST, the acceptance, two steps of delay, one more
     EXPECT_EQ(mc68k.PC, 0x1086u);

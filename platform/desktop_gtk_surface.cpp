@@ -47,14 +47,20 @@ void copy_image(cairo_surface_t* image, Surface& surface) {
     }
 }
 
-// The font's cell fills the run's box: the text is scaled to the box's
-// height and width, as the layer placed it for the font's height and width.
+// The run's box is a row of character cells, as the layer placed it for the
+// font's height and width. Each character is drawn in its own cell, so the
+// text fills the box exactly: a fixed-pitch face, scaled so that a character
+// is the font's width wide and a line the font's height high (Pango's own
+// advances and kerning would make the text wider or narrower than its box).
 void draw_text(Surface& surface, const TextRun& run) {
     const int width = run.bounds.right - run.bounds.left;
     const int height = run.bounds.bottom - run.bounds.top;
     if (surface.width <= 0 || surface.height <= 0 || width <= 0 || height <= 0 || run.text.empty()) return;
     cairo_surface_t* image = surface_image(surface);
     cairo_t* cairo = cairo_create(image);
+    cairo_rectangle(cairo, run.clip.left, run.clip.top, run.clip.right - run.clip.left,
+                    run.clip.bottom - run.clip.top);
+    cairo_clip(cairo);
     if (!run.transparent) {
         cairo_set_source_rgb(cairo, 1, 1, 1);
         cairo_rectangle(cairo, run.bounds.left, run.bounds.top, width, height);
@@ -62,21 +68,36 @@ void draw_text(Surface& surface, const TextRun& run) {
     }
 
     PangoLayout* layout = pango_cairo_create_layout(cairo);
-    PangoFontDescription* font = pango_font_description_from_string("Sans");
+    PangoFontDescription* font = pango_font_description_from_string("Monospace");
     pango_font_description_set_absolute_size(font, height * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
+    PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout), font, nullptr);
+    const double line_height = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+    const double char_width = pango_font_metrics_get_approximate_char_width(metrics);
+    pango_font_metrics_unref(metrics);
+
     gchar* text = g_utf8_make_valid(run.text.data(), static_cast<gssize>(run.text.size()));
-    pango_layout_set_text(layout, text, -1);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    if (logical.width > 0 && logical.height > 0) {
+    if (line_height > 0 && char_width > 0) {
+        const double x_scale = run.font_width * PANGO_SCALE / char_width;
+        const double y_scale = height * PANGO_SCALE / line_height;
         cairo_translate(cairo, run.bounds.left, run.bounds.top);
-        cairo_scale(cairo, static_cast<double>(width) / logical.width,
-                    static_cast<double>(height) / logical.height);
-        cairo_move_to(cairo, -logical.x, -logical.y);
+        cairo_scale(cairo, x_scale, y_scale);
         pango_cairo_update_layout(cairo, layout);
         set_colour(cairo, run.colour);
-        pango_cairo_show_layout(cairo, layout);
+        // In the layout's own pixels, before the scale, from here on.
+        const double cell = width / x_scale / static_cast<double>(g_utf8_strlen(text, -1));
+        double cell_left = 0;
+        for (const gchar* character = text; *character != '\0'; character = g_utf8_next_char(character)) {
+            pango_layout_set_text(layout, character, static_cast<int>(g_utf8_next_char(character) - character));
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            const double glyph_left = static_cast<double>(logical.x) / PANGO_SCALE;
+            const double glyph_width = static_cast<double>(logical.width) / PANGO_SCALE;
+            cairo_move_to(cairo, cell_left + (cell - glyph_width) / 2 - glyph_left,
+                          -static_cast<double>(logical.y) / PANGO_SCALE);
+            pango_cairo_show_layout(cairo, layout);
+            cell_left += cell;
+        }
     }
     g_free(text);
     pango_font_description_free(font);

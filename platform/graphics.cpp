@@ -98,7 +98,7 @@ int draw_text(DeviceContext* context, const char* text, Rect rect, unsigned form
     if (format & text_format::centre) left = rect.left + (rect.right - rect.left - width) / 2;
     int top = rect.top;
     if ((format & text_format::bottom) && (format & text_format::single_line)) top = rect.bottom - height;
-    context->surface->texts.push_back({text, {left, top, left + width, top + height},
+    context->surface->texts.push_back({text, {left, top, left + width, top + height}, rect,
                                        context->text_colour,
                                        context->background_mode == BackgroundMode::transparent,
                                        height, cell});

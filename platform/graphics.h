@@ -83,9 +83,10 @@ constexpr unsigned single_line = 0x0020;
 struct TextRun {
     std::string text;
     Rect bounds;  // the text's box, placed in the rectangle by the format
+    Rect clip;    // the rectangle it was drawn in: nothing of it shows outside
     Colour colour;
     bool transparent;
-    int font_height, font_width;
+    int font_height, font_width;  // one character's cell
 };
 
 // The in-memory picture of a window's client area.

@@ -195,20 +195,28 @@ TEST_F(WindowLayer, TextIsPlacedByItsFormatInTheSelectedFont) {
     select_font(dc, font);
     set_text_colour(dc, rgb(1, 2, 3));
     set_background_mode(dc, BackgroundMode::transparent);
-    draw_text(dc, "abcd", {0, 0, 100, 60},
-              text_format::single_line | text_format::centre | text_format::bottom);
+    const unsigned format = text_format::single_line | text_format::centre | text_format::bottom;
+    draw_text(dc, "abcd", {0, 0, 100, 60}, format);
+    draw_text(dc, "abcdefghijkl", {4, 0, 100, 60}, format);
     end_paint(w, &paint);
     delete_font(font);
     const Surface* surface = window_surface(w);
-    ASSERT_EQ(surface->texts.size(), 1u);
+    ASSERT_EQ(surface->texts.size(), 2u);
     const TextRun& run = surface->texts[0];
     EXPECT_EQ(run.text, "abcd");
     EXPECT_EQ(run.bounds.left, 30);
     EXPECT_EQ(run.bounds.right, 70);
     EXPECT_EQ(run.bounds.top, 40);
     EXPECT_EQ(run.bounds.bottom, 60);
+    EXPECT_EQ(run.clip.right, 100);
     EXPECT_EQ(run.colour, rgb(1, 2, 3));
     EXPECT_TRUE(run.transparent);
+    // Wider than its rectangle: centred all the same, cut at its edges.
+    const TextRun& wide = surface->texts[1];
+    EXPECT_EQ(wide.bounds.left, 4 - 12);
+    EXPECT_EQ(wide.bounds.right, 100 + 12);
+    EXPECT_EQ(wide.clip.left, 4);
+    EXPECT_EQ(wide.clip.right, 100);
 }
 
 TEST(Palettes, RealizeMapsEveryEntry) {

@@ -17,6 +17,7 @@ target_link_libraries(widget_report PRIVATE PkgConfig::GTK3)
 
 add_executable(desktop_tests
   ${CMAKE_CURRENT_LIST_DIR}/desktop_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/splash_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/x_desktop.cpp
 )
 target_link_libraries(desktop_tests PRIVATE pexul_program_run PkgConfig::X_TEST GTest::gtest_main)

@@ -262,4 +262,31 @@ TEST_F(Desktop, ExitFromTheMenuEndsWithoutSavingTheSram) {
     EXPECT_FALSE(folder.exists("sram.bin"));
 }
 
+// A signal while the Version box is open ends the box and shuts down as q
+// does: the SRAM saved, exit code 0, within a second.
+class DesktopEndSignal : public Desktop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopEndSignal, ClosesTheVersionBoxAndShutsDownAsQDoes) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(release());
+    ASSERT_NO_FATAL_FAILURE(choose("_Help", shows("item", "_Help/_Version")));
+    ASSERT_NO_FATAL_FAILURE(choose("_Help/_Version", shows("button", "_OK")));
+    ASSERT_NE(window_titled("Version info"), nullptr);
+
+    const auto asked = std::chrono::steady_clock::now();
+    run->signal(GetParam());
+    EXPECT_EQ(run->wait_for_exit(), 0) << run->errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_EQ(window_titled("Version info"), nullptr);
+    EXPECT_NE(run->output().find("M68K>SRAM Saving [16KB] sram.bin ...\n"), std::string::npos) << run->output();
+    EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopEndSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT    ? "SIGINT"
+                                                : info.param == SIGTERM ? "SIGTERM"
+                                                                        : "SIGHUP");
+                         });
+
 }  // namespace

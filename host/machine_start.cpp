@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
+#include "host/monitor.h"
 #include "host/program.h"
 #include "host/sram.h"
 #include "host/worker_threads.h"
@@ -11,13 +12,6 @@
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/windows.h"
-
-namespace {
-
-// An end request from outside closes the main window, as the user would.
-void close_main_window() { platform::post_message(main_window, platform::message::close, 0, 0); }
-
-}  // namespace
 
 void start_machine() {
     platform::allocate_console();
@@ -29,7 +23,10 @@ void start_machine() {
         thread = platform::create_thread(thread_main, reinterpret_cast<void*>(uintptr_t{main_window}));
         platform::sleep_ms(100);
     }
-    platform::watch_end_requests(close_main_window);
+    // An end request from outside shuts down as q does. The destroy message
+    // is sent, not posted: an open message box handles sent messages in its
+    // own loop, and the shutdown's quit message then ends the box.
+    platform::watch_end_requests(request_shutdown);
 }
 
 void end_worker(int index) {

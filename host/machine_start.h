@@ -2,8 +2,8 @@
 #pragma once
 
 // Opens the console, loads the machine and starts the three worker threads,
-// 100 ms apart; from then on an end request from outside (a signal) closes
-// the main window.
+// 100 ms apart; from then on an end request from outside (a signal) shuts
+// down as the monitor's q does, even while a message box is open.
 void start_machine();
 // Ends the monitor, CPU and RTI threads in that order, 50 ms apart, saves the
 // SRAM and releases the console; only the first call does anything.

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/desktop.h"
 #include "platform/desktop_gtk.h"
@@ -22,7 +24,12 @@ void open_display() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return;
     gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) return;
+    if (!gtk_init_check(nullptr, nullptr)) {
+        // A desktop was asked for: say why there is none.
+        const std::string line = std::string("cannot open display ") + display + ": running without windows\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+        return;
+    }
     display_open = true;
     desktop_thread = std::this_thread::get_id();
 }
@@ -116,6 +123,9 @@ void add_window(WindowHandle handle, const WindowLook& look) {
     gtk_window_set_decorated(top, (look.style & window_style::caption) != 0);
     gtk_window_set_deletable(top, (look.style & window_style::system_menu) != 0);
     gtk_window_set_resizable(top, FALSE);
+    // The console is the terminal: it keeps the keyboard when a window
+    // appears, and a click still gives the window the focus.
+    gtk_window_set_focus_on_map(top, FALSE);
     if (!look.default_place) gtk_window_move(top, look.rect.left, look.rect.top);
     set_icon(top, look.icon);
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,31 +34,59 @@ std::string find_opener() {
     return {};
 }
 
+// Starts the opener in a grandchild, so that it is nobody's child here and
+// no zombie is left when it ends; the child ends at once. 0 once the exec
+// has happened, else the errno of what failed: the child or grandchild
+// writes it into the pipe, which the exec closes.
+int start_opener(const std::string& program, char** arguments) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        const pid_t grandchild = ::fork();
+        if (grandchild > 0) ::_exit(0);
+        if (grandchild == 0) ::execve(program.c_str(), arguments, environ);
+        // Here only when the fork or the exec failed.
+        const int failure = errno;
+        [[maybe_unused]] ssize_t n = ::write(report[1], &failure, sizeof failure);
+        ::_exit(127);
+    }
+    int failure = child < 0 ? errno : 0;
+    ::close(report[1]);
+    if (child > 0) {
+        int status;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) continue;
+        ssize_t got;
+        while ((got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) continue;
+        if (got != sizeof failure) failure = 0;
+    }
+    ::close(report[0]);
+    return failure;
+}
+
+// One line on standard error: the page stays unopened and nothing else says so.
+void say_not_opened(const char* address, const std::string& why) {
+    const std::string line = std::string("cannot open ") + address + " in a browser: " + why + "\n";
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 }  // namespace
 
 bool shell_open(const char* address) {
     if (address == nullptr || *address == '\0') return false;
     std::string program = find_opener();
-    if (program.empty()) return false;
+    if (program.empty()) {
+        say_not_opened(address, std::string(opener) + " not found (Debian package xdg-utils)");
+        return false;
+    }
     std::string argument = address;
     char* arguments[] = {const_cast<char*>(opener), argument.data(), nullptr};
-
-    // The opener runs in a grandchild, so that it is nobody's child here and
-    // no zombie is left when it ends; the child ends at once.
-    pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        if (::fork() == 0) {
-            ::execve(program.c_str(), arguments, environ);
-            ::_exit(127);
-        }
-        ::_exit(0);
+    if (int failure = start_opener(program, arguments)) {
+        say_not_opened(address, program + " could not be started: " + std::strerror(failure));
+        return false;
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
 }
 
 }  // namespace platform

@@ -262,4 +262,66 @@ TEST_F(Desktop, ExitFromTheMenuEndsWithoutSavingTheSram) {
     EXPECT_FALSE(folder.exists("sram.bin"));
 }
 
+// A signal while the Version box is open ends the box and shuts down as q
+// does: the SRAM saved, exit code 0, within a second.
+class DesktopEndSignal : public Desktop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopEndSignal, ClosesTheVersionBoxAndShutsDownAsQDoes) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(release());
+    ASSERT_NO_FATAL_FAILURE(choose("_Help", shows("item", "_Help/_Version")));
+    ASSERT_NO_FATAL_FAILURE(choose("_Help/_Version", shows("button", "_OK")));
+    ASSERT_NE(window_titled("Version info"), nullptr);
+
+    const auto asked = std::chrono::steady_clock::now();
+    run->signal(GetParam());
+    EXPECT_EQ(run->wait_for_exit(), 0) << run->errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_EQ(window_titled("Version info"), nullptr);
+    EXPECT_NE(run->output().find("M68K>SRAM Saving [16KB] sram.bin ...\n"), std::string::npos) << run->output();
+    EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopEndSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT    ? "SIGINT"
+                                                : info.param == SIGTERM ? "SIGTERM"
+                                                                        : "SIGHUP");
+                         });
+
+// The splash and the main window ask not to be given the focus when they
+// appear (a user time of 0), so the terminal keeps the keyboard; a Help page
+// without an opener says so on standard error.
+TEST_F(Desktop, WindowsLeaveTheFocusToTheTerminalAndAPageWithoutOpenerIsReported) {
+    // The run's own PATH has no xdg-open.
+    const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", folder.path().c_str(), 1);
+    start();
+    ::setenv("PATH", saved_path.c_str(), 1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(x.cardinal(window_titled("")->id, "_NET_WM_USER_TIME"), 0) << "the splash";
+    EXPECT_EQ(x.cardinal(window_titled(version)->id, "_NET_WM_USER_TIME"), 0) << "the main window";
+    ASSERT_NO_FATAL_FAILURE(release());
+
+    ASSERT_NO_FATAL_FAILURE(choose("_Help", shows("item", "_Help/Quenzo")));
+    ASSERT_NO_FATAL_FAILURE(choose("_Help/Quenzo", [&] { return !run->errors().empty(); }));
+    EXPECT_EQ(run->errors(), "cannot open https://example.org/pexul/quenzo in a browser: xdg-open not found "
+                             "(Debian package xdg-utils)\n");
+    run->send("q");
+    EXPECT_EQ(run->wait_for_exit(), 0) << run->errors();
+}
+
+// With a display that cannot be opened the program says so and runs headless.
+TEST(DesktopMissing, ADisplayThatCannotBeOpenedIsReportedAndTheRunIsHeadless) {
+    ProgramFolder folder;
+    const std::string saved_display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    ::setenv("DISPLAY", ":65000", 1);
+    ProgramRun run(folder);
+    ::setenv("DISPLAY", saved_display.c_str(), 1);
+    ASSERT_TRUE(run.wait_for("M68K>")) << run.errors();
+    run.send("q");
+    EXPECT_EQ(run.wait_for_exit(), 0);
+    EXPECT_EQ(run.errors(), "cannot open display :65000: running without windows\n");
+}
+
 }  // namespace

@@ -41,8 +41,8 @@ TEST_F(Surroundings, ClosedStandardInputIsTheEndOfInput) {
     EXPECT_EQ(folder.read("sram.ram").size(), 16384u);
 }
 
-// A signal during a go run shuts down as closing the main window does; a
-// second one during that shutdown starts no second save.
+// A signal during a go run shuts down as q does; a second one during that
+// shutdown starts no second save.
 TEST_F(Surroundings, EndSignalsShutDownInOrderAndSaveOnce) {
     for (int first : {SIGTERM, SIGINT, SIGHUP}) {
         std::filesystem::remove(folder.file("sram.ram"));

@@ -269,8 +269,30 @@ TEST(ShellOpen, StartsTheOpenerWithTheAddress) {
     for (int i = 0; i < 200 && read_whole_file(record).empty(); ++i) ::usleep(10000);
     EXPECT_EQ(read_whole_file(record), std::string("1|") + address);
 
-    ::setenv("PATH", folder.file("nothing-here").c_str(), 1);
-    EXPECT_FALSE(shell_open(address));
+    ::setenv("PATH", saved_path.c_str(), 1);
+}
+
+// An opener that is missing or cannot be started: false, and one line on
+// standard error that says why.
+TEST(ShellOpen, AnOpenerMissingOrNotStartedIsReported) {
+    TempFolder folder;
+    folder.write("xdg-open", "#!/nowhere/sh\n");
+    ASSERT_EQ(::chmod(folder.file("xdg-open").c_str(), 0755), 0);
+    const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const struct {
+        std::string path, line;
+    } cases[] = {
+        {folder.file("nothing-here"),
+         "cannot open https://example.org/ in a browser: xdg-open not found (Debian package xdg-utils)\n"},
+        {folder.path(), "cannot open https://example.org/ in a browser: " + folder.file("xdg-open") +
+                            " could not be started: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("PATH", c.path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(shell_open("https://example.org/")) << c.path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
     ::setenv("PATH", saved_path.c_str(), 1);
 }
 

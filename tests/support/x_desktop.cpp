@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 Picture load_picture(const std::string& path) {
     Picture picture;
@@ -52,6 +53,25 @@ namespace {
 // Windows come and go while they are looked at: a request about one that has
 // just gone fails, and the failure is no error of the test.
 int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+// Up to count 32-bit items of the window's property of that type; empty when
+// it has none.
+std::vector<long> property_longs(Display* display, unsigned long window, const char* name, Atom type,
+                                 long count) {
+    Atom found_type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False, type, &found_type,
+                           &format, &items, &after, &data) == Success &&
+        data != nullptr && found_type == type && format == 32) {
+        const long* fields = reinterpret_cast<const long*>(data);
+        values.assign(fields, fields + items);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
 
 }  // namespace
 
@@ -111,6 +131,11 @@ bool XDesktop::has_property(unsigned long window, const char* name) const {
     return found;
 }
 
+long XDesktop::cardinal(unsigned long window, const char* name) const {
+    const std::vector<long> value = property_longs(display_, window, name, XA_CARDINAL, 1);
+    return value.size() == 1 ? value[0] : -1;
+}
+
 bool XDesktop::fixed_size(unsigned long window) const {
     XSizeHints hints;
     long supplied = 0;
@@ -122,18 +147,12 @@ bool XDesktop::fixed_size(unsigned long window) const {
 XDesktop::FrameHints XDesktop::frame_hints(unsigned long window) const {
     FrameHints hints;
     const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr && format == 32 && count >= 3) {
-        const long* fields = reinterpret_cast<const long*>(data);  // flags, functions, decorations
+    // flags, functions, decorations
+    const std::vector<long> fields = property_longs(display_, window, "_MOTIF_WM_HINTS", motif, 5);
+    if (fields.size() >= 3) {
         if (fields[0] & 1) hints.functions = fields[1];
         if (fields[0] & 2) hints.decorations = fields[2];
     }
-    if (data != nullptr) XFree(data);
     return hints;
 }
 

@@ -39,6 +39,8 @@ public:
     // The windows on the screen, from the bottom of the stack to the top.
     std::vector<TopWindow> windows() const;
     bool has_property(unsigned long window, const char* name) const;
+    // The first number of a CARDINAL property; -1 when the window has none.
+    long cardinal(unsigned long window, const char* name) const;
     // The size hints give one size only: the window cannot be resized.
     bool fixed_size(unsigned long window) const;
     // What the window asks of a window manager's frame: the functions it

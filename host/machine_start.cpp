@@ -31,8 +31,10 @@ void close_main_window() { platform::post_message(main_window, platform::message
 // workers already running.
 bool give_up_start(const char* thread_name) {
     const int error = errno;
-    // "RTI," waits for the CPU thread's line to end it.
-    if (worker_threads[0] != nullptr && worker_threads[1] == nullptr) console.print("\n");
+    // The console's line is open after "RTI," (until the CPU thread's line)
+    // and after the monitor's prompt.
+    if (worker_threads[2] != nullptr || (worker_threads[0] != nullptr && worker_threads[1] == nullptr))
+        console.print("\n");
     std::fprintf(stderr, "cannot create the %s thread: %s\n", thread_name, std::strerror(error));
     end_remaining_workers();
     shutdown_done = true;

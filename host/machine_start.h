@@ -3,10 +3,14 @@
 
 // Opens the console, loads the machine and starts the three worker threads,
 // 100 ms apart; from then on an end request from outside (a signal) shuts
-// down as the monitor's q does, even while a message box is open.
-void start_machine();
+// down as the monitor's q does, even while a message box is open. False
+// when a thread cannot be created: a line on standard error names it and
+// says why, the workers already started have ended, and the shutdown will
+// not save the SRAM.
+bool start_machine();
 // Ends the monitor, CPU and RTI threads in that order, 50 ms apart, saves the
-// SRAM and releases the console; only the first call does anything.
+// SRAM and releases the console; only the first call does anything, and
+// none after a start that failed.
 void shut_down_machine();
 // Ends one worker thread (by creation order) and waits until it has ended.
 void end_worker(int index);

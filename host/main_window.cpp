@@ -1,6 +1,7 @@
 // The main window: its paint messages start the machine (on the second one),
 // its menu commands, and its destroy message shuts the program down.
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/machine_start.h"
 #include "host/program.h"
@@ -55,7 +56,10 @@ intptr_t main_wnd_proc(platform::WindowHandle window, unsigned message, uintptr_
         }
         startup_flags |= startup_flag::started;
         create_menu(window);
-        start_machine();
+        // A start that failed has said why and left no worker running; the
+        // program ends at once, as when a window cannot be made, before any
+        // message that waits (a destroy sent by the monitor, a close) runs.
+        if (!start_machine()) std::exit(failed_start_exit_code);
         platform::destroy_window(splash_window);
         break;
     }

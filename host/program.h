@@ -29,6 +29,8 @@ constexpr const char* splash_class_name = "PEXUL_W2";
 constexpr const char* main_class_name = "PEXUL_W1";
 constexpr const char* resource_name = "PEXUL";
 constexpr int worker_count = 3;
+// The exit code of a start that could not make a window or a thread.
+constexpr int failed_start_exit_code = -1;
 constexpr int version_name_size = 256;
 
 extern const platform::Instance* instance_handle;
@@ -49,5 +51,6 @@ intptr_t main_wnd_proc(platform::WindowHandle window, unsigned message, uintptr_
                        intptr_t second);
 void create_menu(platform::WindowHandle window);
 
-// Shows the message box titled "ERROR" and ends the process with exit code -1.
+// Shows the message box titled "ERROR" and ends the process with exit code
+// failed_start_exit_code.
 [[noreturn]] void fail_start(const char* text);

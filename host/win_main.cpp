@@ -23,5 +23,5 @@ int WinMain(const platform::Instance* instance, const platform::Instance*, const
 
 void fail_start(const char* text) {
     platform::message_box(platform::no_window, text, "ERROR", platform::box_style::ok);
-    std::exit(-1);
+    std::exit(failed_start_exit_code);
 }

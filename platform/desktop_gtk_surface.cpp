@@ -28,6 +28,9 @@ void set_colour(cairo_t* cairo, Colour colour) {
 
 cairo_surface_t* surface_image(const Surface& surface) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface.width, surface.height);
+    // Without memory for it, cairo gives an image in error that has no
+    // pixels: drawing on it or from it does nothing.
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
     cairo_surface_flush(image);
     for (int y = 0; y < surface.height; ++y) {
         uint32_t* row = image_row(image, y);
@@ -39,6 +42,7 @@ cairo_surface_t* surface_image(const Surface& surface) {
 }
 
 void copy_image(cairo_surface_t* image, Surface& surface) {
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return;
     cairo_surface_flush(image);
     for (int y = 0; y < surface.height; ++y) {
         const uint32_t* row = image_row(image, y);

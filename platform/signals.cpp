@@ -1,7 +1,10 @@
 #include "platform/signals.h"
 
+#include <cerrno>
 #include <csignal>
 #include <pthread.h>
+
+#include "platform/thread_start.h"
 
 namespace platform {
 
@@ -36,10 +39,14 @@ void hold_end_requests() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void watch_end_requests(void (*handler)()) {
+bool watch_end_requests(void (*handler)()) {
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, take_end_requests, reinterpret_cast<void*>(handler)) == 0)
-        pthread_detach(thread);
+    if (const int error = start_host_thread(&thread, take_end_requests, reinterpret_cast<void*>(handler))) {
+        errno = error;
+        return false;
+    }
+    pthread_detach(thread);
+    return true;
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@ namespace platform {
 // watch_end_requests runs, they wait.
 void hold_end_requests();
 // Starts the thread that takes them: the first calls the handler, the later
-// ones are dropped, as the shutdown it asked for is under way.
-void watch_end_requests(void (*handler)());
+// ones are dropped, as the shutdown it asked for is under way. False when
+// that thread cannot be had, with errno saying why.
+bool watch_end_requests(void (*handler)());
 
 }  // namespace platform

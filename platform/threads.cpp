@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "platform/thread_start.h"
 #include "platform/thread_state.h"
 
 namespace platform {
@@ -43,9 +45,16 @@ const std::shared_ptr<ThreadState>& current_thread_state() {
 }
 
 Thread* create_thread(ThreadEntry entry, void* parameter) {
-    auto* thread = new Thread{{}, entry, parameter, std::make_shared<ThreadState>()};
-    if (pthread_create(&thread->id, nullptr, thread_start, thread) != 0) {
+    Thread* thread;
+    try {
+        thread = new Thread{{}, entry, parameter, std::make_shared<ThreadState>()};
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    if (const int error = start_host_thread(&thread->id, thread_start, thread); error != 0) {
         delete thread;
+        errno = error;
         return nullptr;
     }
     return thread;

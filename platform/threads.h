@@ -16,7 +16,8 @@ struct Thread;  // opaque
 using ThreadEntry = int (*)(void* parameter);
 using StopHandler = void (*)();
 
-// Starts entry(parameter) on a new thread; null when no thread can be had.
+// Starts entry(parameter) on a new thread; null when no thread can be had,
+// with errno saying why.
 Thread* create_thread(ThreadEntry entry, void* parameter);
 // Asks the thread to end at its next stoppable wait or between two steps.
 void request_stop(Thread* thread);

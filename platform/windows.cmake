@@ -10,7 +10,7 @@ add_library(pexul_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/threads.cpp
 )
 target_include_directories(pexul_windows PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pexul_windows PUBLIC Threads::Threads)
+target_link_libraries(pexul_windows PUBLIC pexul_platform Threads::Threads)
 
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)

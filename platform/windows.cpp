@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -264,9 +265,15 @@ WindowHandle create_window(const WindowCreation& creation) {
         record->on_desktop = queue->on_desktop;
         record->surface.width = std::max(width, 0);
         record->surface.height = std::max(height, 0);
-        record->surface.pixels.assign(
-            static_cast<size_t>(record->surface.width) * static_cast<size_t>(record->surface.height),
-            0);
+        // The pixels are the one large block a window takes: without room
+        // for them there is no window, as when the host refuses one.
+        try {
+            record->surface.pixels.assign(
+                static_cast<size_t>(record->surface.width) * static_cast<size_t>(record->surface.height),
+                0);
+        } catch (const std::bad_alloc&) {
+            return no_window;
+        }
         handle = ++r.last_handle;
         procedure = record->procedure;
         visible = record->visible;

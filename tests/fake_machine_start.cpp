@@ -9,11 +9,13 @@
 std::vector<std::string> machine_calls;
 unsigned message_after_start;
 uintptr_t parameter_after_start;
+bool start_fails;
 
-void start_machine() {
+bool start_machine() {
     machine_calls.push_back("start");
     if (message_after_start != 0)
         platform::post_message(main_window, message_after_start, parameter_after_start, 0);
+    return !start_fails;
 }
 
 void shut_down_machine() { machine_calls.push_back("shut down"); }

@@ -8,3 +8,5 @@ extern std::vector<std::string> machine_calls;
 // Posted to the main window by start_machine when not 0.
 extern unsigned message_after_start;
 extern uintptr_t parameter_after_start;
+// Makes start_machine report a start that failed.
+extern bool start_fails;

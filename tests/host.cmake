@@ -31,6 +31,12 @@ target_link_libraries(worker_threads_tests PRIVATE pexul_host pexul_test_support
                       GTest::gtest_main)
 gtest_discover_tests(worker_threads_tests PROPERTIES LABELS threads)
 
+# The machine's start when one of its threads cannot be created.
+add_executable(machine_start_tests ${CMAKE_CURRENT_LIST_DIR}/machine_start_test.cpp)
+target_link_libraries(machine_start_tests PRIVATE pexul_host pexul_test_support pexul_host_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(machine_start_tests PROPERTIES LABELS threads)
+
 # The built program with closed input, signals, FIFOs, odd folders and many page changes.
 add_executable(program_surroundings_tests ${CMAKE_CURRENT_LIST_DIR}/program_surroundings_test.cpp)
 target_link_libraries(program_surroundings_tests PRIVATE pexul_program_run GTest::gtest_main)

@@ -28,6 +28,7 @@ protected:
         splash_window = main_window = no_window;
         machine_calls.clear();
         message_after_start = 0;
+        start_fails = false;
     }
     void TearDown() override {
         destroy_window(splash_window);
@@ -193,6 +194,15 @@ TEST_F(ProgramWindows, DestroyMessageShutsDownAndEndsTheLoop) {
 }
 
 using ProgramWindowsDeathTest = ProgramWindows;
+
+// A start that could not make its threads has said why and ended them: the
+// program ends with the failed start's code before the destroy message that
+// waits (as the monitor's end of input sends it) can shut down or save.
+TEST_F(ProgramWindowsDeathTest, AFailedStartEndsTheProgramBeforeAnyShutdown) {
+    start_fails = true;
+    message_after_start = message::destroy;
+    EXPECT_EXIT(WinMain(&program_instance, nullptr, "", 1), testing::ExitedWithCode(255), "^$");
+}
 
 TEST_F(ProgramWindowsDeathTest, ClassesThatCannotBeRegisteredEndTheProgram) {
     WindowClass taken = {};

@@ -5,13 +5,17 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
 #include "tests/support/program_run.h"
 #include "tests/support/resident_memory.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -104,6 +108,44 @@ TEST_F(Surroundings, ProgramFolderWithAQuoteABackslashOrALongPath) {
         EXPECT_EQ(folder.read(name + "/pexul.ini"), "[system]\nsram_64k=1\n[memory]\n00ed=sram.ram\n") << name;
     }
     EXPECT_EQ(folder.read("pexul.ini"), "[memory]\n0000=image.bin\n");
+}
+
+// A host without room for a thread: every thread's stack is as large as the
+// stack limit, which is larger than the address space left. The start says
+// which thread it could not create and why and ends at once with a failed
+// start's code; the SRAM image and the settings file stay as they were.
+TEST_F(Surroundings, AStartWithoutRoomForAThreadEndsAtOnceAndSavesNothing) {
+    if (sanitized_build) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+    constexpr rlim_t stack = rlim_t{1} << 30;
+    rlimit allowed;
+    ASSERT_EQ(::getrlimit(RLIMIT_STACK, &allowed), 0);
+    if (allowed.rlim_max != RLIM_INFINITY && allowed.rlim_max < stack)
+        GTEST_SKIP() << "the stack limit cannot be raised to " << stack;
+    // Headless: on a display the desktop's own threads would fail first.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved_display = display != nullptr ? display : "";
+    ::unsetenv("DISPLAY");
+
+    const std::string sram(16384, '\x5A');
+    folder.write("sram.ram", sram);
+    const std::string settings = folder.read("pexul.ini");
+    const auto started = std::chrono::steady_clock::now();
+    ProgramRun program(folder, ProgramRun::Output::file, ProgramRun::Input::pipe, "",
+                       {{RLIMIT_STACK, stack}, {RLIMIT_AS, stack / 4 * 3}});
+    // The input stays open: the program ends by itself.
+    EXPECT_EQ(program.wait_for_exit(), 255) << program.output() << program.errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    if (display != nullptr) ::setenv("DISPLAY", saved_display.c_str(), 1);
+
+    EXPECT_EQ(program.errors(), "cannot create the RTI thread: Resource temporarily unavailable\n");
+    const std::string out = program.output();
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), size_t{12})), "MC68K Reset\n") << out;
+    EXPECT_EQ(folder.read("sram.ram"), sram);
+    EXPECT_EQ(folder.read("pexul.ini"), settings);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"image.bin", "pexul", "pexul.ini", "sram.ram", "stderr.txt", "stdout.txt"}));
 }
 
 TEST_F(Surroundings, PageChangesKeepTheResidentMemoryBounded) {

@@ -14,6 +14,7 @@
 #include "platform/windows.h"
 #include "platform/windows_headless.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/sanitizers.h"
 
 using namespace platform;
 
@@ -72,6 +73,14 @@ TEST_F(WindowLayer, ClassesAreNamedOnceAndWindowsNeedOne) {
     EXPECT_FALSE(register_class(again));
     EXPECT_EQ(create_window({0, "NO_SUCH_CLASS", "", 0, 0, 0, 1, 1, no_window, nullptr, nullptr}),
               no_window);
+}
+
+// Pixels for 2^48 points are more than any host's address space holds.
+TEST_F(WindowLayer, AWindowWithoutRoomForItsPixelsIsNotMade) {
+    if (sanitized_build) GTEST_SKIP() << "the sanitizers end the process at a failed allocation";
+    EXPECT_EQ(make(window_style::visible, 0, 0, 1 << 24, 1 << 24), no_window);
+    EXPECT_TRUE(seen.empty()) << "no create message";
+    EXPECT_EQ(pump(), std::vector<unsigned>{});
 }
 
 TEST_F(WindowLayer, CreationSendsCreateAndKeepsPlacement) {

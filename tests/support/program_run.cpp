@@ -28,7 +28,8 @@ ProgramFolder::ProgramFolder() {
     }
 }
 
-ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_kind, const std::string& program_path)
+ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_kind, const std::string& program_path,
+                       const std::vector<Limit>& limits)
     : output_file_(folder.file("stdout.txt")), error_file_(folder.file("stderr.txt")) {
     // Every descriptor is close-on-exec; dup2 gives the child's standard
     // ones without it, so the program holds no other end of a pipe.
@@ -59,6 +60,12 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_k
         const int errors = ::open(error_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (errors < 0) ::_exit(120);
         ::dup2(errors, STDERR_FILENO);
+        for (const Limit& limit : limits) {
+            rlimit value;
+            if (::getrlimit(limit.resource, &value) != 0) ::_exit(122);
+            value.rlim_cur = limit.value;
+            if (::setrlimit(limit.resource, &value) != 0) ::_exit(122);
+        }
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(121);
     }

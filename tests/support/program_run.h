@@ -12,7 +12,9 @@
 #pragma once
 
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <vector>
 
 #include "tests/support/console_capture.h"
 
@@ -34,9 +36,15 @@ public:
     // closed: the program starts with standard input closed (as "<&-" does).
     enum class Input { pipe, closed };
 
+    // A limit the program starts under: the soft value of a setrlimit resource.
+    struct Limit {
+        int resource;
+        rlim_t value;
+    };
+
     // program: another copy to run than the folder's own "pexul".
     explicit ProgramRun(const ProgramFolder& folder, Output output = Output::file, Input input = Input::pipe,
-                        const std::string& program = "");
+                        const std::string& program = "", const std::vector<Limit>& limits = {});
     // Kills the program if it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

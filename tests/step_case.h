@@ -1,7 +1,8 @@
-// One instruction stepped from a given state, checked against the whole
-// expected state: all sixteen registers, USP, SSP, previous_sr, SR, PC, the
-// step count and every byte of pages $00 and $01 (so a stray write shows),
-// plus the console text (listing line and any unmapped-access line).
+// One instruction stepped from a given state, as the run loop's checked step
+// and as one of its fast steps, each checked against the whole expected
+// state: all sixteen registers, USP, SSP, previous_sr, SR, PC, the step
+// count and every byte of pages $00 and $01 (so a stray write shows), plus
+// the console text (listing line and any unmapped-access line).
 //
 //   {.name = "MOVE.B D1,D0", .words = {0x1001}, .before = {{D0, 0x12345678}, {D1, 0xF0}},
 //    .after = {{D0, 0x123456F0}}, .sr = 0x2710, .sr_after = 0x2718, .pc_after = 0x1002,

@@ -150,6 +150,16 @@ public:
     // breakpoint hits, then clears CPU Active. False when a stop was requested.
     bool run_steps();
 
+    // One step as a stretch of the run loop's fast steps takes it (the
+    // fetch that keeps its page for the instruction's extension words, the
+    // form's handler, the count, the condition codes folded back into SR),
+    // with SR's condition bits set to `stale_condition_bits` while cc holds
+    // the real ones. For the tests, which thus see a handler that reads SR's
+    // bits where it must read cc. False, with nothing stepped, where the
+    // run loop would not take the step so: a stop requested, no count left,
+    // a step that must run checked, a breakpoint.
+    bool fast_step(uint16_t stale_condition_bits);
+
     // Monitor side.
     void set_step_count(uint32_t count);
     void request_stop();
@@ -165,6 +175,9 @@ private:
     bool needs_checked_steps(uint16_t control) const;
     template <bool watch_breakpoints>
     bool fast_steps();
+    void begin_stretch(uint32_t length);
+    template <bool watch_breakpoints>
+    bool run_stretch(uint32_t length);
     void end_stretch(uint32_t left);
     bool checked_step();
     bool breakpoint_hit() const;

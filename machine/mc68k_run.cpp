@@ -107,12 +107,24 @@ bool MC68K::run_gated_steps() {
 // cc, reach SR at least that often.
 template <bool watch_breakpoints>
 bool MC68K::fast_steps() {
-    // The start and length wait in members, not in registers the steps need.
+    const uint32_t length = run_count_ < stretch_steps ? run_count_ : stretch_steps;
+    begin_stretch(length);
+    return run_stretch<watch_breakpoints>(length);
+}
+
+// The count's start and the stretch's length wait in members, not in
+// registers the steps need; the condition codes go to cc.
+void MC68K::begin_stretch(uint32_t length) {
     stretch_start_ = run_count_;
-    stretch_length_ = run_count_ < stretch_steps ? run_count_ : stretch_steps;
-    uint32_t left = stretch_length_;
-    OpcodeFetch fetch;
+    stretch_length_ = length;
     load_condition_codes();
+}
+
+// The steps of a stretch of `length` steps, begun by begin_stretch().
+template <bool watch_breakpoints>
+[[gnu::always_inline]] inline bool MC68K::run_stretch(uint32_t length) {
+    uint32_t left = length;
+    OpcodeFetch fetch;
     // One step; false when the breakpoint filter holds PC (not stepped).
     auto step = [&]() __attribute__((always_inline)) {
         uint32_t pc = PC;
@@ -136,6 +148,14 @@ bool MC68K::fast_steps() {
     }
     end_stretch(left);
     return true;
+}
+
+bool MC68K::fast_step(uint16_t stale_condition_bits) {
+    if (cpu_attention.peek() && take_attention()) return false;
+    if (run_count_ == 0 || checked_steps_) return false;
+    begin_stretch(1);
+    SR = static_cast<uint16_t>((SR & ~ConditionCodes::all_bits) | (stale_condition_bits & ConditionCodes::all_bits));
+    return breakpoints_on_ ? run_stretch<true>(1) : run_stretch<false>(1);
 }
 
 // The count and SR's condition codes after a stretch with `left` steps of

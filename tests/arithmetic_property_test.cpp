@@ -2,6 +2,7 @@
 // plain reference in wide host integers: ADD, ADDX, SUB, SUBX, CMP and CMPA
 // (and the NEG and NEGX shape of SUB and SUBX from 0) in all three sizes;
 // MULU, MULS, DIVU and DIVS against 64-bit host arithmetic.
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -28,16 +29,28 @@ protected:
     }
 
     // Runs the one-word instruction with D0 = d0, D1 = d1, A0 = a0, SR's low
-    // byte = ccr; gives SR after.
+    // byte = ccr, as a checked step and as a fast step, which must end alike;
+    // gives SR after.
     uint16_t execute(uint16_t opcode, uint32_t d0, uint32_t d1, uint32_t a0, uint16_t ccr) {
         put_words(0x1000, {opcode});
-        mc68k.PC = 0x1000;
-        mc68k.D(0) = d0;
-        mc68k.D(1) = d1;
-        mc68k.A(0) = a0;
-        mc68k.SR = static_cast<uint16_t>(0x2700 | ccr);
-        step();
-        EXPECT_EQ(mc68k.PC, 0x1002u);
+        uint32_t checked[4] = {};
+        for (StepPath path : both_paths) {
+            mc68k.PC = 0x1000;
+            mc68k.D(0) = d0;
+            mc68k.D(1) = d1;
+            mc68k.A(0) = a0;
+            mc68k.SR = static_cast<uint16_t>(0x2700 | ccr);
+            step(path);
+            EXPECT_EQ(mc68k.PC, 0x1002u) << name_of(path);
+            const uint32_t now[4] = {mc68k.D(0), mc68k.D(1), mc68k.A(0), mc68k.SR};
+            if (path == StepPath::checked) {
+                std::copy(now, now + 4, checked);
+                continue;
+            }
+            const char* const names[4] = {"D0", "D1", "A0", "SR"};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(now[i], checked[i]) << "fast step " << names[i] << std::hex << ", opcode " << opcode;
+        }
         return mc68k.SR;
     }
 };

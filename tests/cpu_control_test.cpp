@@ -8,21 +8,24 @@ namespace {
 
 class Control : public CpuTest {};
 
+// The checked step leaves the count at 1, for the run loop to count the
+// run's last step; a fast step counts it and ends the run at 0.
 TEST_F(Control, InvalidCodeEndsTheRunAndSkipsTheWord) {
     for (uint16_t opcode : {0xA000, 0xF123, 0x4AFC}) {
-        for (bool tracing : {true, false}) {
+        for (StepRun run : traced_and_untraced) {
+            SCOPED_TRACE(name_of(run.path));
             mc68k.PC = 0x1000;
-            mc68k.VSR = tracing ? vsr::display_code : 0;
+            mc68k.VSR = run.tracing ? vsr::display_code : 0;
             mc68k.set_step_count(0x20);
             uint16_t sr_before = mc68k.SR = 0x2015;
             put_words(0x1000, {opcode, 0x1234});
             capture.clear();
-            step();
+            step(run.path);
             char line[64];
             std::snprintf(line, sizeof line, "00001000 %04X                     General Invalid Code\n", opcode);
-            EXPECT_EQ(capture.text(), tracing ? line : "") << opcode;
+            EXPECT_EQ(capture.text(), run.tracing ? line : "") << opcode;
             EXPECT_EQ(mc68k.PC, 0x1002u);
-            EXPECT_EQ(mc68k.step_count, 1u);
+            EXPECT_EQ(mc68k.step_count, run.path == StepPath::fast ? 0u : 1u);
             EXPECT_EQ(mc68k.SR, sr_before);
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,20 @@ struct InsideStep {
     MC68K& cpu_;
 };
 
+// The two ways the run loop steps an instruction; the tables run each case
+// both ways.
+enum class StepPath { checked, fast };
+constexpr StepPath both_paths[] = {StepPath::checked, StepPath::fast};
+inline const char* name_of(StepPath path) { return path == StepPath::fast ? "fast step" : "checked step"; }
+inline void PrintTo(StepPath path, std::ostream* out) { *out << name_of(path); }
+// A checked step traces or not; a fast step never does.
+struct StepRun {
+    StepPath path;
+    bool tracing;
+};
+constexpr StepRun traced_and_untraced[] = {
+    {StepPath::checked, true}, {StepPath::checked, false}, {StepPath::fast, false}};
+
 class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,8 +88,19 @@ protected:
     }
     void TearDown() override { memory.free_all(); }
 
-    // Executes the instruction at PC as the run loop does.
+    // Executes the instruction at PC as the run loop's checked step does.
     static void step() { mc68k.execute(memory.read_word(mc68k.PC & 0x00FFFFFF)); }
+
+    // Executes it as one step of a stretch of the run loop's fast steps,
+    // with SR's own condition bits the complement of the real ones while it
+    // runs (cc holds those), so that a handler that reads SR where it must
+    // read cc goes wrong. Tracing must be off. The step counts: a count of 1
+    // is posted first when step_count is 0.
+    static void fast_step() {
+        if (mc68k.step_count == 0) mc68k.set_step_count(1);
+        ASSERT_TRUE(mc68k.fast_step(static_cast<uint16_t>(~mc68k.SR))) << "not a step the fast path takes";
+    }
+    static void step(StepPath path) { path == StepPath::fast ? fast_step() : step(); }
 
     ConsoleCapture capture;
 };

@@ -79,18 +79,21 @@ TEST_F(Exceptions, StackSwapOnlyWhenSChanges) {
 }
 
 TEST_F(Exceptions, PrivilegedRowInUserStateTakesTheUserStateTrap) {
-    for (bool tracing : {false, true}) {
+    for (StepRun run : traced_and_untraced) {
+        SCOPED_TRACE(name_of(run.path));
         clear_cpu(mc68k);
         privileged_ran = false;
-        mc68k.VSR = tracing ? vsr::display_code : 0;
+        mc68k.VSR = run.tracing ? vsr::display_code : 0;
         mc68k.SR = 0x0003;
         mc68k.A(7) = 0x7000;
         mc68k.SSP = 0x9000;
         mc68k.PC = 0x2000;
+        memory.write_word(0x8FFA, 0);
+        memory.write_long(0x8FFC, 0);
         put_words(0x2000, {0xA07C, 0x0700});
         capture.clear();
-        step();
-        EXPECT_EQ(capture.text(), std::string(tracing ? "00002000 " : "") +
+        step(run.path);
+        EXPECT_EQ(capture.text(), std::string(run.tracing ? "00002000 " : "") +
                                       "A07C 0700                ORI #$0700,SR <User State! TRAP!>\n");
         EXPECT_FALSE(privileged_ran);
         EXPECT_EQ(mc68k.A(7), 0x8FFAu);
@@ -103,14 +106,19 @@ TEST_F(Exceptions, PrivilegedRowInUserStateTakesTheUserStateTrap) {
 }
 
 TEST_F(Exceptions, PrivilegedRowInSupervisorStateRuns) {
-    mc68k.VSR = vsr::display_code;
-    mc68k.SR = 0x2000;
-    mc68k.PC = 0x2000;
-    put_words(0x2000, {0xA07C, 0x0700});
-    step();
-    EXPECT_TRUE(privileged_ran);
-    EXPECT_EQ(capture.text(), "00002000 A07C 0700                ORI #$0700,SR\n");
-    EXPECT_EQ(mc68k.PC, 0x2004u);
+    for (StepRun run : traced_and_untraced) {
+        SCOPED_TRACE(name_of(run.path));
+        privileged_ran = false;
+        mc68k.VSR = run.tracing ? vsr::display_code : 0;
+        mc68k.SR = 0x2000;
+        mc68k.PC = 0x2000;
+        put_words(0x2000, {0xA07C, 0x0700});
+        capture.clear();
+        step(run.path);
+        EXPECT_TRUE(privileged_ran);
+        EXPECT_EQ(capture.text(), run.tracing ? "00002000 A07C 0700                ORI #$0700,SR\n" : "");
+        EXPECT_EQ(mc68k.PC, 0x2004u);
+    }
 }
 
 TEST_F(Exceptions, ChkEntryFromUserState) {

@@ -145,14 +145,16 @@ TEST_F(Quick, TheDisplacementWordIsReadOnlyWhenTheBranchIsTaken) {
         {0x51C8, 0x2700, 0x1FFFF, "\t<DEVICE>\tR2\t00020000\n"},  // DBF with D0 = 5
     };
     for (const Case& c : cases) {
-        mc68k.PC = 0x1FFFE;
-        mc68k.SR = c.sr;
-        mc68k.D(0) = 5;
-        memory.write_word(0x1FFFE, c.opcode);
-        capture.clear();
-        step();
-        EXPECT_EQ(mc68k.PC, c.pc_after) << std::hex << c.opcode;
-        EXPECT_EQ(capture.text(), c.text) << std::hex << c.opcode;
+        for (StepPath path : both_paths) {
+            mc68k.PC = 0x1FFFE;
+            mc68k.SR = c.sr;
+            mc68k.D(0) = 5;
+            memory.write_word(0x1FFFE, c.opcode);
+            capture.clear();
+            step(path);
+            EXPECT_EQ(mc68k.PC, c.pc_after) << name_of(path) << std::hex << " " << c.opcode;
+            EXPECT_EQ(capture.text(), c.text) << name_of(path) << std::hex << " " << c.opcode;
+        }
     }
 }
 
@@ -178,27 +180,30 @@ TEST_F(Quick, ConditionTable) {
         [](bool n, bool z, bool v, bool) { return !z && ((n && v) || (!n && !v)); },
         [](bool n, bool z, bool v, bool) { return z || (n && !v) || (!n && v); },
     };
-    for (unsigned cc = 0; cc < 16; ++cc) {
-        for (unsigned flags = 0; flags < 32; ++flags) {
-            bool n = flags & 8, z = flags & 4, v = flags & 2, c = flags & 1;
-            bool expected = tests[cc](n, z, v, c);
-            uint16_t status = static_cast<uint16_t>(0x2700 | flags);
-            if (cc >= 2) {
+    for (StepPath path : both_paths) {
+        SCOPED_TRACE(name_of(path));
+        for (unsigned cc = 0; cc < 16; ++cc) {
+            for (unsigned flags = 0; flags < 32; ++flags) {
+                bool n = flags & 8, z = flags & 4, v = flags & 2, c = flags & 1;
+                bool expected = tests[cc](n, z, v, c);
+                uint16_t status = static_cast<uint16_t>(0x2700 | flags);
+                if (cc >= 2) {
+                    mc68k.PC = 0x1000;
+                    mc68k.SR = status;
+                    put_words(0x1000, {static_cast<uint16_t>(0x6010 | cc << 8)});
+                    step(path);
+                    EXPECT_EQ(mc68k.PC, expected ? 0x1012u : 0x1002u) << "B" << cc << " flags " << flags;
+                    EXPECT_EQ(mc68k.SR, status);
+                }
                 mc68k.PC = 0x1000;
                 mc68k.SR = status;
-                put_words(0x1000, {static_cast<uint16_t>(0x6010 | cc << 8)});
-                step();
-                EXPECT_EQ(mc68k.PC, expected ? 0x1012u : 0x1002u) << "B" << cc << " flags " << flags;
+                mc68k.D(3) = 7;
+                put_words(0x1000, {static_cast<uint16_t>(0x50CB | cc << 8), 0x0010});
+                step(path);
+                EXPECT_EQ(mc68k.D(3), expected ? 7u : 6u) << "DB" << cc << " flags " << flags;
+                EXPECT_EQ(mc68k.PC, expected ? 0x1004u : 0x1012u) << "DB" << cc << " flags " << flags;
                 EXPECT_EQ(mc68k.SR, status);
             }
-            mc68k.PC = 0x1000;
-            mc68k.SR = status;
-            mc68k.D(3) = 7;
-            put_words(0x1000, {static_cast<uint16_t>(0x50CB | cc << 8), 0x0010});
-            step();
-            EXPECT_EQ(mc68k.D(3), expected ? 7u : 6u) << "DB" << cc << " flags " << flags;
-            EXPECT_EQ(mc68k.PC, expected ? 0x1004u : 0x1012u) << "DB" << cc << " flags " << flags;
-            EXPECT_EQ(mc68k.SR, status);
         }
     }
 }

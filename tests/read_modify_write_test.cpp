@@ -6,7 +6,8 @@
 
 namespace {
 
-class ReadModifyWrite : public CpuTest {
+// Each test runs as a checked step and as a fast step.
+class ReadModifyWrite : public CpuTest, public ::testing::WithParamInterface<StepPath> {
 protected:
     // Steps the instruction `opcode` at $1000 with A0 = `address`.
     void step_at(uint16_t opcode, uint32_t address) {
@@ -14,12 +15,17 @@ protected:
         mc68k.PC = 0x1000;
         mc68k.A(0) = address;
         mc68k.SR = 0x2700;
-        step();
+        step(GetParam());
         EXPECT_EQ(mc68k.PC, 0x1002u);
     }
 };
 
-TEST_F(ReadModifyWrite, OddWordIsSplitIntoBytes) {
+INSTANTIATE_TEST_SUITE_P(BothPaths, ReadModifyWrite, ::testing::ValuesIn(both_paths),
+                         [](const ::testing::TestParamInfo<StepPath>& info) {
+                             return info.param == StepPath::fast ? "fast" : "checked";
+                         });
+
+TEST_P(ReadModifyWrite, OddWordIsSplitIntoBytes) {
     memory.write_byte(0x2001, 0x12);
     memory.write_byte(0x2002, 0xFF);
     step_at(0x5250, 0x2001);  // ADDQ.W #1,(A0)
@@ -28,7 +34,7 @@ TEST_F(ReadModifyWrite, OddWordIsSplitIntoBytes) {
     EXPECT_EQ(mc68k.SR, 0x2700);
 }
 
-TEST_F(ReadModifyWrite, LongAcrossThePageEndReachesTheNextPage) {
+TEST_P(ReadModifyWrite, LongAcrossThePageEndReachesTheNextPage) {
     ASSERT_EQ(memory.alloc_page(0x01), 1);
     memory.write_word(0x10000, 0xFFFF);
     step_at(0x5290, 0xFFFE);  // ADDQ.L #1,(A0)
@@ -36,7 +42,7 @@ TEST_F(ReadModifyWrite, LongAcrossThePageEndReachesTheNextPage) {
     EXPECT_EQ(memory.read_word(0x10000), 0x0000);
 }
 
-TEST_F(ReadModifyWrite, RomIsReadAndNotWritten) {
+TEST_P(ReadModifyWrite, RomIsReadAndNotWritten) {
     ASSERT_EQ(memory.alloc_page(0xF0), 1);
     uint8_t* rom = memory.page_at(0xF0);
     rom[0x10] = 0x5A;
@@ -45,7 +51,7 @@ TEST_F(ReadModifyWrite, RomIsReadAndNotWritten) {
     EXPECT_EQ(mc68k.SR, 0x2708);  // N from $A5
 }
 
-TEST_F(ReadModifyWrite, AbsentPageReadsAndWritesAsUnmapped) {
+TEST_P(ReadModifyWrite, AbsentPageReadsAndWritesAsUnmapped) {
     step_at(0x5250, 0x300000);  // ADDQ.W #1,(A0)
     EXPECT_NE(capture.text().find("\t<DEVICE>\tR2\t00300000\n\t<DEVICE>\tW2\t00300000\t0000\n"), std::string::npos)
         << capture.text();

@@ -5,8 +5,19 @@
 // run fields). Every command is reachable; file names cannot leave the
 // scratch folder, and the two commands whose work grows with an operand
 // (the line count of u, the range of wd) are skipped above a bound, so that
-// one input stays quick.
+// one input stays quick. Output goes to memory, and past a few kilobytes per
+// input it is dropped before it is formatted.
+//
+// Checks: d, u, bl and r where it prints the register dump change nothing
+// of the machine (registers, SR, VSR, PC, step count, breakpoints, the RTI
+// control word, pages and their bytes) but u its listing address; and a
+// value that ec, es or el writes to RAM reads back from the first line of a
+// d at its address.
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
@@ -22,12 +33,23 @@ constexpr uint16_t machine_pages[] = {0x00, 0x01, 0xFF};
 constexpr size_t read_size = monitor_line_size - 1;
 constexpr uint32_t most_listing_lines = 0x100;
 constexpr uint32_t most_saved_bytes = 0x20000;
+constexpr size_t output_per_input = 4096;
+constexpr int base_pages = 0x100;
+
+char output[output_per_input];
+size_t output_used = 0;
+
+// The input's output goes on where it stopped before a check took the console.
+void pause_output() { output_used += console.collected(); }
+void resume_output() { console.collect(output + output_used, sizeof output - output_used); }
 
 void set_up_machine() {
     fuzz::fresh_machine();
     for (uint16_t page : machine_pages) memory.alloc_page(page);
     monitor = Monitor{};
     rti.control = 0;
+    output_used = 0;
+    resume_output();
 }
 
 // True for a line whose command is u with more lines than the bound, or wd
@@ -49,6 +71,120 @@ bool too_costly(const Monitor& state) {
     return false;
 }
 
+// What the commands that only look may not change. u moves its listing
+// address, which is therefore left out for it.
+struct MachineState {
+    std::array<uint32_t, 16> registers;
+    uint32_t usp, ssp, pc;
+    uint16_t sr, vsr, rti_control;
+    uint32_t step_count, disassembly_address;
+    std::array<uint32_t, breakpoint_slots> breakpoints;
+    std::array<const uint8_t*, base_pages> pages;
+
+    bool operator==(const MachineState&) const = default;
+};
+
+MachineState before;
+// The bytes of before's pages: static, so that no input allocates (an
+// input whose allocations and frees differ in number is run once more).
+uint8_t before_bytes[base_pages][page_size];
+bool before_is_current = false;  // no line has run since it was taken
+
+MachineState current_state() {
+    MachineState state;
+    for (int i = 0; i < 16; ++i) state.registers[i] = mc68k.reg[i];
+    state.usp = mc68k.USP;
+    state.ssp = mc68k.SSP;
+    state.pc = mc68k.PC;
+    state.sr = mc68k.SR;
+    state.vsr = mc68k.VSR;
+    state.rti_control = rti.control;
+    state.step_count = mc68k.step_count;
+    state.disassembly_address = mc68k.disassembly_address;
+    for (int i = 0; i < breakpoint_slots; ++i) state.breakpoints[i] = mc68k.breakpoints[i];
+    for (int page = 0; page < base_pages; ++page) state.pages[page] = memory.page_at(page);
+    return state;
+}
+
+void take_state() {
+    before = current_state();
+    for (int page = 0; page < base_pages; ++page)
+        if (before.pages[page] != nullptr) std::memcpy(before_bytes[page], before.pages[page], page_size);
+}
+
+bool machine_unchanged(bool listing_moves) {
+    if (listing_moves) before.disassembly_address = mc68k.disassembly_address;
+    if (!(current_state() == before)) return false;
+    for (int page = 0; page < base_pages; ++page)
+        if (before.pages[page] != nullptr && std::memcmp(before_bytes[page], before.pages[page], page_size) != 0)
+            return false;
+    return true;
+}
+
+// r prints the register dump unless a register's name follows it.
+bool prints_register_dump(const char* after_r) {
+    while (std::isspace(static_cast<unsigned char>(*after_r))) ++after_r;
+    for (const char* name : {"d", "a", "usp", "ssp", "sr", "pc", "vsr"})
+        if (std::strncmp(after_r, name, std::strlen(name)) == 0) return false;
+    return true;
+}
+
+bool only_looks(const char* line) {
+    switch (line[0]) {
+    case 'd':
+    case 'u': return true;
+    case 'b': return line[1] == 'l';
+    case 'r': return prints_register_dump(line + 1);
+    }
+    return false;
+}
+
+// Where the value of the ec, es or el just run went, from the fields it was
+// read into.
+struct Entered {
+    uint32_t address = 0, value = 0;
+    int width = 0;  // 0: the line entered nothing
+};
+
+Entered entered(const Monitor& state) {
+    if (state.line[0] != 'e') return {};
+    switch (state.line[1]) {
+    case 'c': return {state.first_number, state.byte_value, 1};
+    case 's': return {state.second_number, state.small_number, 2};
+    case 'l': return {state.first_number, state.second_number, 4};
+    }
+    return {};
+}
+
+// Writes land in an allocated page outside the ROM pages $F0-$FF; an
+// aligned word or long lies in one page.
+bool is_ram(const Entered& value) {
+    if (value.address % value.width != 0) return false;
+    return memory.page_at(value.address >> 16) != nullptr && (value.address & 0x00F00000) != 0x00F00000;
+}
+
+// Types "d address" and reads the value's bytes back from the dump's first
+// line (after its header); the monitor's fields are kept as the input left
+// them, and the output of the dump goes to a buffer of its own.
+void check_read_back(const Entered& value) {
+    const Monitor typed = monitor;
+    char dump[128] = {};
+    console.collect(dump, sizeof dump - 1);
+    std::snprintf(monitor.line, sizeof monitor.line, "d %08X", value.address);
+    monitor.interpret();
+    monitor = typed;
+
+    const char* line = std::strchr(dump, '\n');
+    unsigned address = 0, bytes[4] = {};
+    const int read = line == nullptr ? 0
+                                     : std::sscanf(line + 1, "%8x %2x %2x %2x %2x", &address, &bytes[0],
+                                                   &bytes[1], &bytes[2], &bytes[3]);
+    fuzz::require(read == 5 && address == value.address, "d prints the line at its address");
+    uint32_t shown = 0;
+    for (int i = 0; i < value.width; ++i) shown = shown << 8 | bytes[i];
+    fuzz::require(shown == value.value, "the value entered reads back with d");
+}
+
 // One pass of the monitor loop, with the line given instead of read.
 void type_line(const char* text, size_t length) {
     monitor.prompt();
@@ -56,7 +192,19 @@ void type_line(const char* text, size_t length) {
     monitor.first_number = first_number_default;
     std::memcpy(monitor.line, text, length);
     fuzz::confine_names(monitor.line, length);
-    if (!too_costly(monitor)) monitor.interpret();
+    if (too_costly(monitor)) return;
+
+    const bool checked = only_looks(monitor.line);
+    if (checked && !before_is_current) take_state();
+    monitor.interpret();
+    before_is_current = checked;
+    if (checked) fuzz::require(machine_unchanged(monitor.line[0] == 'u'), "d, u, bl and r change nothing");
+
+    if (const Entered value = entered(monitor); value.width != 0 && is_ram(value)) {
+        pause_output();
+        check_read_back(value);
+        resume_output();
+    }
 }
 
 }  // namespace
@@ -68,6 +216,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_up_machine();
+    before_is_current = false;
     const char* text = reinterpret_cast<const char*>(data);
     for (size_t at = 0; at < size;) {
         size_t length = 0;
@@ -78,5 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     console.end_redirect();
     fuzz::clear_scratch_folder();
+    // The pages go with the input that made them: an input that leaves
+    // allocations behind is run once more, to look for leaks.
+    memory.free_all();
     return 0;
 }

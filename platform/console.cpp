@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -24,6 +25,7 @@ void Console::open() {
 }
 
 void Console::print(const char* format, ...) {
+    if (collect_full_.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> hold(channel);
     va_list args;
     va_start(args, format);
@@ -32,7 +34,28 @@ void Console::print(const char* format, ...) {
     if (length <= 0) return;
     size_t size = static_cast<size_t>(length) < sizeof line_buffer ? static_cast<size_t>(length)
                                                                    : sizeof line_buffer - 1;
+    if (collect_buffer_ != nullptr) {
+        const size_t room = collect_capacity_ - collected_;
+        if (size > room) size = room;
+        std::memcpy(collect_buffer_ + collected_, line_buffer, size);
+        collected_ += size;
+        collect_full_.store(collected_ == collect_capacity_, std::memory_order_relaxed);
+        return;
+    }
     platform::write_handle(output_, line_buffer, size);
+}
+
+void Console::collect(char* buffer, size_t capacity) {
+    std::lock_guard<std::mutex> hold(channel);
+    collect_buffer_ = buffer;
+    collect_capacity_ = buffer != nullptr ? capacity : 0;
+    collected_ = 0;
+    collect_full_.store(buffer != nullptr && capacity == 0, std::memory_order_relaxed);
+}
+
+size_t Console::collected() const {
+    std::lock_guard<std::mutex> hold(channel);
+    return collected_;
 }
 
 void Console::redirect(const char* file_name) {

@@ -98,3 +98,27 @@ TEST(Console, RedirectThatCannotBeCreatedReportsOnTheCurrentOutput) {
     EXPECT_EQ(dir.read("a"), "may be invalid filename\nstill a\n");
     EXPECT_EQ(cap.text(), "");
 }
+
+TEST(Console, CollectKeepsMessagesUpToItsCapacityThenDropsThem) {
+    TempFolder dir;
+    ConsoleCapture cap;
+    console.redirect(dir.file("log").c_str());
+    char buffer[8];
+    console.collect(buffer, sizeof buffer);
+    console.print("M68K>");
+    console.print("%02X %02X ", 0x12, 0x34);
+    console.print("dropped\n");
+    EXPECT_EQ(console.collected(), sizeof buffer);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), "M68K>12 ");
+
+    console.collect(buffer, 0);
+    console.print("dropped too\n");
+    EXPECT_EQ(console.collected(), 0u);
+
+    console.collect(nullptr, 0);
+    console.print("to the file\n");
+    console.end_redirect();
+    console.print("to the console\n");
+    EXPECT_EQ(dir.read("log"), "to the file\n");
+    EXPECT_EQ(cap.text(), "to the console\n");
+}

@@ -144,8 +144,7 @@ bool DMAC::move_units(uint8_t channel, uint32_t memory_address, uint32_t units, 
     if (operation & ocr_device_to_memory) std::swap(from, to);
     uint32_t moved = moved_;
     for (uint32_t left = units; left > 0; --left) {
-        if (moved == unit_bound ||
-            (moved % stop_look_units == 0 && (cpu_attention.peek() & Attention::stop_request))) [[unlikely]] {
+        if (moved == unit_bound || (moved % stop_look_units == 0 && stop_seen())) [[unlikely]] {
             console.print("\tDMAC\tChannel #%d transfer cut after %u units.\n", channel / channel_size, moved);
             return false;
         }
@@ -159,6 +158,11 @@ bool DMAC::move_units(uint8_t channel, uint32_t memory_address, uint32_t units, 
     }
     moved_ = moved;
     return true;
+}
+
+// Two plain loads: no lock and no read-modify-write in a transfer.
+bool DMAC::stop_seen() const {
+    return (cpu_attention.peek() & Attention::stop_request) != 0 || transfers_stopped_;
 }
 
 // An address register after one unit: up_down bit 0 counts it up, bit 1

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -88,13 +89,13 @@ TEST(DeviceProgram, AGuestProgramCopiesABlockByDmaAndReadsItBack) {
     EXPECT_EQ(session.finish(), 0);
 }
 
-}  // namespace
-
-// 256 entries of $FFFF units and one of 256, 16,777,216 in all, into page
-// $40 to page $50, both absent: each unit's read and write prints its line, far
-// too many to wait for. q during the transfer cuts it at once, between two
-// units, and the program shuts down as it always does.
-TEST(DeviceProgram, QDuringALongTransferCutsItAndShutsDown) {
+// 256 entries of $FFFF units and one of 256, 16,777,216 in all, from page
+// $40 to page $50, both absent: each unit's read and write prints its line,
+// about a minute of them. A shutdown request during the transfer cuts it
+// between two units, and the program shuts down as it always does: with q
+// or a signal while a guest program's write started it, with a signal while
+// the monitor's own write did (the monitor takes no q then).
+TEST(DeviceProgram, AShutdownDuringALongTransferCutsIt) {
     std::string image = program_image(dma_chain);
     image.resize(0x1000, '\0');
     for (int entry = 0; entry < 257; ++entry) {
@@ -102,28 +103,43 @@ TEST(DeviceProgram, QDuringALongTransferCutsItAndShutsDown) {
         append_word(image, 0x0000);
         append_word(image, entry < 256 ? 0xFFFF : 0x0100);
     }
-    ProgramFolder folder;
-    folder.write("guest.bin", image);
-    folder.write("pexul.ini", "[memory]\n0000=guest.bin\n00ed=sram.bin\n");
-    ProgramRun session(folder);
-    ASSERT_TRUE(session.wait_for("Create Monitor thread\nM68K>")) << session.output() << session.errors();
-    session.command("xd");
-    session.send("g");
-    ASSERT_TRUE(session.wait_for("\tDMAC\tChannel #0 Active.\n"));
-    const auto asked = std::chrono::steady_clock::now();
-    session.send("q");
-    EXPECT_EQ(session.wait_for_exit(), 0);
-    const auto took = std::chrono::steady_clock::now() - asked;
-    // Well below what the whole transfer takes, even in a sanitizer build.
-    EXPECT_LT(took, std::chrono::seconds(10));
-    const std::string out = session.output();
-    const std::string cut_line = "\tDMAC\tChannel #0 transfer cut after ";
-    const size_t cut = out.find(cut_line);
-    ASSERT_NE(cut, std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
-    const unsigned long moved = std::strtoul(out.c_str() + cut + cut_line.size(), nullptr, 10);
-    EXPECT_LT(moved, 16777216u);
-    EXPECT_EQ(moved % 4096, 0u) << "cut where it looks for a stop request";
-    EXPECT_EQ(out.substr(cut), cut_line + std::to_string(moved) +
-                                   " units.\n\tDMAC\tOperation #0 completed.\nSRAM Saving [16KB] sram.bin ...\n");
-    EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
+    struct Case {
+        bool by_monitor;
+        int signal;  // 0: q
+    };
+    for (const Case c : {Case{false, 0}, Case{false, SIGTERM}, Case{true, SIGTERM}}) {
+        SCOPED_TRACE(std::string(c.by_monitor ? "monitor" : "guest") + (c.signal ? ", SIGTERM" : ", q"));
+        ProgramFolder folder;
+        folder.write("guest.bin", image);
+        folder.write("pexul.ini", "[memory]\n0000=guest.bin\n00ed=sram.bin\n");
+        ProgramRun session(folder);
+        ASSERT_TRUE(session.wait_for("Create Monitor thread\nM68K>")) << session.output() << session.errors();
+        if (c.by_monitor) {
+            for (const char* line : {"el E8401C 1000", "el E84014 500000", "es E8401A 101", "ec E84005 8"})
+                session.command(line);
+            session.send("ec E84007 80");
+        } else {
+            session.command("xd");
+            session.send("g");
+        }
+        ASSERT_TRUE(session.wait_for("\tDMAC\tChannel #0 Active.\n"));
+        const auto asked = std::chrono::steady_clock::now();
+        if (c.signal) session.signal(c.signal);
+        else session.send("q");
+        EXPECT_EQ(session.wait_for_exit(), 0);
+        // Far below what the whole transfer takes, also in a sanitizer build.
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+        const std::string out = session.output();
+        const std::string cut_line = "\tDMAC\tChannel #0 transfer cut after ";
+        const size_t cut = out.find(cut_line);
+        ASSERT_NE(cut, std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+        const unsigned long moved = std::strtoul(out.c_str() + cut + cut_line.size(), nullptr, 10);
+        EXPECT_LT(moved, 16777216u);
+        EXPECT_EQ(moved % 4096, 0u) << "cut where it looks for a stop";
+        EXPECT_EQ(out.substr(cut), cut_line + std::to_string(moved) +
+                                       " units.\n\tDMAC\tOperation #0 completed.\nSRAM Saving [16KB] sram.bin ...\n");
+        EXPECT_EQ(folder.read("sram.bin").size(), 16384u);
+    }
 }
+
+}  // namespace

@@ -33,6 +33,7 @@ void fresh_machine() {
     renew(cpu_attention);
     renew(crtc);
     renew(dmac);
+    dmac.unit_bound = dma_unit_bound;
     renew(fdc);
     renew(mfp);
     renew(sprbg);

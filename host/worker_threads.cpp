@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "host/monitor.h"
 #include "host/rti.h"
+#include "machine/dmac.h"
 #include "machine/mc68k.h"
 #include "platform/threads.h"
 
@@ -22,6 +23,8 @@ int thread_main(void*) {
         return 0;
     case 2:
         console.print("Create Monitor thread\n");
+        // A DMA transfer that one of its writes started ends at the stop too.
+        platform::set_stop_handler([] { dmac.stop_transfers(); });
         monitor.run();
         return 0;
     default:

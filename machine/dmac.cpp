@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "machine/attention.h"
 #include "machine/device_log.h"
 #include "machine/memory.h"
 #include "platform/console.h"
@@ -110,7 +111,7 @@ void DMAC::start_channels() {
         console.print("\tDMAC\tChannel #%d Active.\n", number);
         bytes[channel + ccr] = static_cast<uint8_t>(control & ~ccr_start);
         bytes[channel + csr] = static_cast<uint8_t>(bytes[channel + csr] | csr_active);
-        units_left_ = unit_limit;
+        moved_ = 0;
         switch (chain_of(bytes[channel + ocr])) {
         case chain_none: transfer_normal(channel); break;
         case chain_array: transfer_array(channel); break;
@@ -131,8 +132,9 @@ void DMAC::start_channels() {
 // Moves `units` units between the memory side at memory_address and the
 // device side at DAR, in the direction OCR names. The transfer's own two
 // addresses advance by the unit every time; MAR and DAR count as SCR says.
-// With counts_mtc, MTC holds the units still to move after each one. False
-// when the channel's unit limit ends the move first.
+// With counts_mtc, MTC holds the units still to move after each one. False,
+// with the cut line printed, when the unit bound or a stop request ends the
+// move first.
 bool DMAC::move_units(uint8_t channel, uint32_t memory_address, uint32_t units, bool counts_mtc) {
     const uint8_t operation = bytes[channel + ocr];
     const uint8_t sequence = bytes[channel + scr];
@@ -140,21 +142,27 @@ bool DMAC::move_units(uint8_t channel, uint32_t memory_address, uint32_t units, 
     uint32_t from = memory_address;
     uint32_t to = load(channel + dar, 4);
     if (operation & ocr_device_to_memory) std::swap(from, to);
+    uint32_t moved = moved_;
     for (uint32_t left = units; left > 0; --left) {
-        if (units_left_ == 0) return false;
-        units_left_ = units_left_ - 1;
+        if (moved == unit_bound || (moved % stop_look_units == 0 && stop_seen())) [[unlikely]] {
+            console.print("\tDMAC\tChannel #%d transfer cut after %u units.\n", channel / channel_size, moved);
+            return false;
+        }
         bus_write(to, unit, bus_read(from, unit));
         from += unit;
         to += unit;
         count_address(channel + mar, unit, sequence >> 2);
         count_address(channel + dar, unit, sequence);
         if (counts_mtc) store(channel + mtc, 2, left - 1);
+        ++moved;
     }
+    moved_ = moved;
     return true;
 }
 
-void DMAC::cut_transfer(uint8_t channel) {
-    console.print("\tDMAC\tChannel #%d transfer cut after %u units.\n", channel / channel_size, unit_limit);
+// Two plain loads: no lock and no read-modify-write in a transfer.
+bool DMAC::stop_seen() const {
+    return (cpu_attention.peek() & Attention::stop_request) != 0 || transfers_stopped_;
 }
 
 // An address register after one unit: up_down bit 0 counts it up, bit 1
@@ -177,10 +185,7 @@ void DMAC::transfer_normal(uint8_t channel) {
 void DMAC::transfer_array(uint8_t channel) {
     uint32_t entry = load(channel + bar, 4);
     for (uint32_t left = load(channel + btc, 2); left > 0; --left) {
-        if (!move_units(channel, memory.read_long(entry), memory.read_word(entry + 4), false)) {
-            cut_transfer(channel);
-            return;
-        }
+        if (!move_units(channel, memory.read_long(entry), memory.read_word(entry + 4), false)) return;
         entry += 6;
         store(channel + btc, 2, left - 1);
     }
@@ -194,10 +199,7 @@ void DMAC::transfer_link_array(uint8_t channel) {
                           link_limit);
             return;
         }
-        if (!move_units(channel, memory.read_long(entry), memory.read_word(entry + 4), false)) {
-            cut_transfer(channel);
-            return;
-        }
+        if (!move_units(channel, memory.read_long(entry), memory.read_word(entry + 4), false)) return;
         entry = memory.read_long(entry + 6);
     }
 }

@@ -21,11 +21,24 @@ public:
     // A linked-array chain is followed for at most this many entries; links
     // that lead back to an earlier entry cannot hold the CPU thread longer.
     static constexpr uint32_t link_limit = 65536;
-    // A channel start moves at most this many units, about what a transfer
-    // without chaining can. An array or a link chain may ask for up to
-    // 65535 x 65535; that many would hold the CPU thread, and a shutdown
-    // that waits for it, for minutes or hours.
-    static constexpr uint32_t unit_limit = 65536;
+    // A channel start moves at most this many units, the 24-bit address
+    // space once over; an array chain may ask for up to 65535 x 65535, a link
+    // chain up to link_limit x 65535. A start that would move more is cut there.
+    static constexpr uint32_t unit_limit = 16777216;
+    // A running transfer looks for a stop before its first unit and every
+    // this many units after: the CPU's stop request (machine/attention.h) or
+    // stop_transfers(). A stop ends it there, with the cut line, so that the
+    // thread it runs on can end.
+    static constexpr uint32_t stop_look_units = 4096;
+
+    // The bound in force; a test may lower it so that each start stays
+    // short (the fuzz targets). Set before transfers run.
+    uint32_t unit_bound = unit_limit;
+
+    // For a shutdown, which asks the monitor thread to end before the CPU
+    // thread: a transfer on either thread stops at its next look, and so does
+    // every later one, before its first unit.
+    void stop_transfers() { transfers_stopped_ = true; }
 
     // The argument is address bits 15-0 ($4000-$40FF); its low byte is the
     // register offset.
@@ -53,13 +66,14 @@ public:
 private:
     void start_channels();
     bool move_units(uint8_t channel, uint32_t memory_address, uint32_t units, bool counts_mtc);
-    void cut_transfer(uint8_t channel);
+    bool stop_seen() const;
     void count_address(uint8_t offset, uint32_t unit, uint8_t up_down);
 
     // Set while channels run: a transfer's own writes into the block only
     // store, so it cannot start channels inside itself.
     SharedField<bool> running_;
-    SharedField<uint32_t> units_left_;  // of the running channel's unit_limit
+    SharedField<uint32_t> moved_;  // units moved since the running channel started
+    SharedField<bool> transfers_stopped_;
 };
 
 extern DMAC dmac;

@@ -1,7 +1,8 @@
 // The DMA controller: registers, the start bit, the three transfers, the
-// chain bound and the configuration error.
+// unit and chain bounds, stop requests and the configuration error.
 #include <string>
 
+#include "machine/attention.h"
 #include "tests/device_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         for (uint16_t page : {0x01, 0x02, 0x03}) ASSERT_EQ(memory.alloc_page(page), 1);
-        for (uint32_t i = 0; i < 0x200; ++i) memory.write_byte(0x010000 + i, static_cast<uint8_t>(i * 7 + 1));
+        for (uint32_t i = 0; i < 0x10000; ++i) memory.write_byte(0x010000 + i, source_byte(i));
     }
 
     static uint8_t source_byte(uint32_t i) { return static_cast<uint8_t>(i * 7 + 1); }
@@ -34,10 +35,23 @@ protected:
 
     static void start_channel_0() { memory.write_byte(ccr, 0x80); }
 
-    static void put_link(uint32_t at, uint32_t address, uint16_t units, uint32_t next) {
+    static void put_entry(uint32_t at, uint32_t address, uint16_t units) {
         memory.write_long(at, address);
         memory.write_word(at + 4, units);
+    }
+
+    static void put_link(uint32_t at, uint32_t address, uint16_t units, uint32_t next) {
+        put_entry(at, address, units);
         memory.write_long(at + 6, next);
+    }
+
+    // Channel 0 set for a chain: OCR, SCR, BTC, BAR and DAR.
+    static void set_chain(uint8_t operation, uint8_t sequence, uint16_t entries, uint32_t base, uint32_t device) {
+        memory.write_byte(ocr, operation);
+        memory.write_byte(scr, sequence);
+        memory.write_word(btc, entries);
+        memory.write_long(bar, base);
+        memory.write_long(dar, device);
     }
 };
 
@@ -100,18 +114,12 @@ TEST_F(Dmac, LogLinesComeBeforeTheChannelLinesAndOnlyWithTheSwitch) {
 }
 
 TEST_F(Dmac, ArrayChainMovesEachEntryToTheCurrentDar) {
-    memory.write_long(0x030000, 0x010000);
-    memory.write_word(0x030004, 4);
-    memory.write_long(0x030006, 0x010100);
-    memory.write_word(0x03000A, 3);
+    put_entry(0x030000, 0x010000, 4);
+    put_entry(0x030006, 0x010100, 3);
     for (uint8_t sequence : {0x01, 0x00}) {
         SCOPED_TRACE(sequence);
         for (uint32_t i = 0; i < 0x10; ++i) memory.write_byte(0x020000 + i, 0);
-        memory.write_byte(ocr, 0x08);
-        memory.write_byte(scr, sequence);
-        memory.write_word(btc, 2);
-        memory.write_long(bar, 0x030000);
-        memory.write_long(dar, 0x020000);
+        set_chain(0x08, sequence, 2, 0x030000, 0x020000);
         capture.clear();
         start_channel_0();
         EXPECT_EQ(capture.text(), channel_0_lines);
@@ -131,11 +139,7 @@ TEST_F(Dmac, ArrayChainMovesEachEntryToTheCurrentDar) {
 TEST_F(Dmac, LinkedArrayChainFollowsTheLinksToZero) {
     put_link(0x030000, 0x010000, 2, 0x030100);
     put_link(0x030100, 0x010100, 3, 0);
-    memory.write_byte(ocr, 0x1C);  // words, linked array
-    memory.write_byte(scr, 0x01);
-    memory.write_word(btc, 0x1234);
-    memory.write_long(bar, 0x030000);
-    memory.write_long(dar, 0x020000);
+    set_chain(0x1C, 0x01, 0x1234, 0x030000, 0x020000);  // words, linked array
     start_channel_0();
     EXPECT_EQ(capture.text(), channel_0_lines);
     EXPECT_TRUE(holds_source(0x020000, 0, 4));
@@ -148,10 +152,7 @@ TEST_F(Dmac, LinkedArrayChainFollowsTheLinksToZero) {
 TEST_F(Dmac, ALinkChainWithoutEndIsCutAfterItsLimit) {
     put_link(0x030000, 0x010000, 1, 0x030010);
     put_link(0x030010, 0x010001, 1, 0x030000);  // back to the first entry
-    memory.write_byte(ocr, 0x0C);
-    memory.write_byte(scr, 0x01);
-    memory.write_long(bar, 0x030000);
-    memory.write_long(dar, 0x020000);
+    set_chain(0x0C, 0x01, 0, 0x030000, 0x020000);
     start_channel_0();
     EXPECT_EQ(capture.text(),
               "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 chain cut after 65536 links.\n"
@@ -161,26 +162,87 @@ TEST_F(Dmac, ALinkChainWithoutEndIsCutAfterItsLimit) {
     EXPECT_EQ(memory.read_byte(cer), 0x00);
 }
 
-TEST_F(Dmac, AChannelStartMovesAtMostItsUnitLimit) {
-    // Two entries of $FFFF bytes ask for more than the limit; MAR counts
-    // every unit moved.
-    for (uint32_t entry = 0; entry < 2; ++entry) {
-        memory.write_long(0x030000 + 6 * entry, 0x010000);
-        memory.write_word(0x030004 + 6 * entry, 0xFFFF);
+// Two entries of $8001 bytes move more than 64 KB, all of it.
+TEST_F(Dmac, ChainsOfMoreThan64KUnitsRunToTheirEnd) {
+    for (uint8_t operation : {0x08, 0x0C}) {  // bytes: array, linked array
+        SCOPED_TRACE(operation);
+        const bool linked = operation == 0x0C;
+        if (linked) {
+            put_link(0x038000, 0x010000, 0x8001, 0x038100);
+            put_link(0x038100, 0x010100, 0x8001, 0);
+        } else {
+            put_entry(0x038000, 0x010000, 0x8001);
+            put_entry(0x038006, 0x010100, 0x8001);
+        }
+        set_chain(operation, 0x01, 2, 0x038000, 0x020000);
+        capture.clear();
+        start_channel_0();
+        EXPECT_EQ(capture.text(), channel_0_lines);
+        EXPECT_EQ(memory.read_long(dar), 0x030002u);
+        EXPECT_EQ(memory.read_word(btc), linked ? 2 : 0);
+        EXPECT_TRUE(holds_source(0x020000, 0, 0x8001));
+        EXPECT_TRUE(holds_source(0x028001, 0x100, 0x8001));
+        EXPECT_EQ(memory.read_byte(csr), 0xE0);
     }
-    memory.write_byte(ocr, 0x08);
-    memory.write_byte(scr, 0x04);
-    memory.write_word(btc, 2);
-    memory.write_long(bar, 0x030000);
-    memory.write_long(mar, 0);
-    memory.write_long(dar, 0x020000);
-    start_channel_0();
-    EXPECT_EQ(capture.text(),
-              "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after 65536 units.\n"
-              "\tDMAC\tOperation #0 completed.\n");
-    EXPECT_EQ(memory.read_long(mar), DMAC::unit_limit);
-    EXPECT_EQ(memory.read_word(btc), 1) << "the second entry was not finished";
-    EXPECT_EQ(memory.read_byte(csr), 0xE0);
+}
+
+// 256 entries of $FFFF bytes and one more of 256 or 257: exactly the bound
+// runs to its end, one unit more is cut at the bound. MAR counts every unit
+// moved.
+TEST_F(Dmac, AStartIsCutOnlyBeyondItsUnitBound) {
+    for (uint16_t last : {256, 257}) {
+        SCOPED_TRACE(last);
+        for (uint32_t entry = 0; entry < 257; ++entry)
+            put_entry(0x030000 + 6 * entry, 0x010000, entry < 256 ? 0xFFFF : last);
+        set_chain(0x08, 0x04, 257, 0x030000, 0x020000);
+        memory.write_long(mar, 0);
+        capture.clear();
+        start_channel_0();
+        EXPECT_EQ(memory.read_long(mar), DMAC::unit_limit);
+        if (last == 256) {
+            EXPECT_EQ(capture.text(), channel_0_lines);
+            EXPECT_EQ(memory.read_word(btc), 0);
+        } else {
+            EXPECT_EQ(capture.text(),
+                      "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after 16777216 units.\n"
+                      "\tDMAC\tOperation #0 completed.\n");
+            EXPECT_EQ(memory.read_word(btc), 1) << "the last entry was not finished";
+        }
+        EXPECT_EQ(memory.read_byte(csr), 0xE0);
+    }
+}
+
+// A lowered bound (the fuzz targets') and a stop request that is waiting
+// when the channel starts cut a transfer without chaining too: MTC keeps
+// the units not moved.
+TEST_F(Dmac, ALoweredBoundOrAStopRequestCutsATransferWithoutChaining) {
+    struct Case {
+        uint32_t bound;
+        bool stop;
+        const char* line;
+        uint16_t mtc_after;
+    };
+    const Case cases[] = {
+        {10, false, "\tDMAC\tChannel #0 transfer cut after 10 units.\n", 6},
+        {DMAC::unit_limit, true, "\tDMAC\tChannel #0 transfer cut after 0 units.\n", 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        dmac.unit_bound = c.bound;
+        if (c.stop) cpu_attention.raise(Attention::stop_request);
+        memory.write_byte(scr, 0x05);
+        memory.write_word(mtc, 16);
+        memory.write_long(mar, 0x010000);
+        memory.write_long(dar, 0x020000);
+        capture.clear();
+        start_channel_0();
+        cpu_attention.take();
+        EXPECT_EQ(capture.text(),
+                  std::string("\tDMAC\tChannel #0 Active.\n") + c.line + "\tDMAC\tOperation #0 completed.\n");
+        EXPECT_EQ(memory.read_word(mtc), c.mtc_after);
+        EXPECT_EQ(memory.read_long(mar), 0x010000u + (16 - c.mtc_after));
+        EXPECT_EQ(memory.read_byte(csr), 0xE0);
+    }
 }
 
 TEST_F(Dmac, ChainModeNotAllowedIsAnErrorThatStopsLaterChannels) {

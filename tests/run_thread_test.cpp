@@ -1,10 +1,14 @@
 // The run loop on its own thread while a second thread acts as the monitor:
-// step counts, VSR bits, registers and breakpoints changed during runs.
+// step counts, VSR bits, registers and breakpoints changed during runs, and
+// a stop during a DMA transfer.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
+#include "machine/dmac.h"
 #include "tests/cpu_fixture.h"
 
 namespace {
@@ -144,6 +148,37 @@ TEST_F(RunThread, StopEndsTheLoopWhileWaiting) {
     cpu.join();
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
     EXPECT_EQ(executed, 0u);
+}
+
+// A stop request while a step's DMA transfer runs cuts the transfer at its
+// next look; the step ends as usual, and the loop ends after it.
+TEST_F(RunThread, StopDuringADmaTransferEndsTheRunAfterThatStep) {
+    dmac = DMAC{};
+    ASSERT_EQ(memory.alloc_page(0x40), 1);
+    ASSERT_EQ(memory.alloc_page(0x41), 1);
+    // A link entry that leads to itself: $FFFF bytes from $400000 to DAR each
+    // time, until the unit bound.
+    memory.write_long(0x400000, 0x400000);
+    memory.write_word(0x400004, 0xFFFF);
+    memory.write_long(0x400006, 0x400000);
+    memory.write_byte(0xE84005, 0x0C);      // OCR: bytes, linked array
+    memory.write_long(0xE8401C, 0x400000);  // BAR
+    memory.write_long(0xE84014, 0x410000);  // DAR
+    put_words(0x1000, {0x13FC, 0x0080, 0x00E8, 0x4007});  // MOVE.B #$80,$00E84007: start
+    start(0xFFFFFFFF);
+    ASSERT_TRUE(eventually([] { return (dmac.bytes[0] & 0x08) != 0; }));  // CSR: active
+    mc68k.request_stop();
+    cpu.join();
+    EXPECT_EQ(mc68k.PC, 0x1008u) << "the MOVE finished, nothing after it ran";
+    EXPECT_EQ(executed, 0u);
+    const std::string text = capture.text();
+    const std::string active = "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after ";
+    ASSERT_EQ(text.compare(0, active.size(), active), 0) << text;
+    const unsigned long moved = std::strtoul(text.c_str() + active.size(), nullptr, 10);
+    EXPECT_LT(moved, DMAC::unit_limit);
+    EXPECT_EQ(moved % DMAC::stop_look_units, 0u);
+    EXPECT_EQ(text.substr(active.size()), std::to_string(moved) + " units.\n\tDMAC\tOperation #0 completed.\n");
+    EXPECT_EQ(dmac.bytes[0], 0xE0);
 }
 
 }  // namespace

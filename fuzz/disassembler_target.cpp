@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
@@ -238,14 +239,14 @@ std::string operand_text(const Operand& o, uint32_t at) {
     if (o.mode < 5) return text(registers[o.mode], o.reg);
     // A brief extension word: the index register's number 0-15 from its
     // bits 15-12 (D0-D7, then A0-A7); its size is not shown.
-    const unsigned index = memory.read_word(at) >> 12;
+    auto index = [at] { return static_cast<unsigned>(memory.read_word(at) >> 12); };
     if (o.mode == 5) return text("$%04X(A%u)", memory.read_word(at), o.reg);
-    if (o.mode == 6) return text("$%02X(A%u,X%u)", memory.read_byte(at + 1), o.reg, index);
+    if (o.mode == 6) return text("$%02X(A%u,X%u)", memory.read_byte(at + 1), o.reg, index());
     switch (o.reg) {
     case 0: return text("$%04X", memory.read_word(at));
     case 1: return text("$%08X", memory.read_long(at));
     case 2: return text("$%04X(PC)", memory.read_word(at));
-    case 3: return text("$%02X(PC,X%u)", memory.read_byte(at + 1), index);
+    case 3: return text("$%02X(PC,X%u)", memory.read_byte(at + 1), index());
     default: return immediate_text(at, o.bytes);
     }
 }
@@ -287,40 +288,46 @@ void check_encoding(uint32_t address, uint16_t opcode, uint32_t words, const std
 
 // ---- What a listing may not change.
 
-// The CPU record's bytes, the page table and the pages' bytes.
+// The CPU record's bytes, and the two pages that a listing line may read
+// with their bytes, as they were before the line.
 struct MachineBytes {
     alignas(MC68K) unsigned char cpu[sizeof(MC68K)];
     uint8_t* pages[2];
-    std::string bytes[2];
-};
+    std::vector<uint8_t> bytes[2];
 
-void take_machine_bytes(MachineBytes& m, uint32_t address) {
-    std::memcpy(m.cpu, static_cast<const void*>(&mc68k), sizeof m.cpu);
-    for (int i = 0; i < 2; ++i) {
-        m.pages[i] = memory.page_at((address >> 16) + i);
-        if (m.pages[i]) m.bytes[i].assign(reinterpret_cast<const char*>(m.pages[i]), page_size);
-        else m.bytes[i].clear();
+    void take(uint32_t address) {
+        std::memcpy(cpu, static_cast<const void*>(&mc68k), sizeof cpu);
+        for (int i = 0; i < 2; ++i) {
+            pages[i] = memory.page_at((address >> 16) + i);
+            if (pages[i]) bytes[i].assign(pages[i], pages[i] + page_size);
+        }
     }
-}
+    // With the listing address put back as it was.
+    void require_unchanged(uint32_t address) const {
+        const uint32_t moved_to = mc68k.disassembly_address;
+        mc68k.disassembly_address = address;
+        fuzz::require(std::memcmp(cpu, static_cast<const void*>(&mc68k), sizeof cpu) == 0,
+                      "listing changes no field of the CPU record but the listing address");
+        mc68k.disassembly_address = moved_to;
+        for (int i = 0; i < 2; ++i) {
+            fuzz::require(memory.page_at((address >> 16) + i) == pages[i], "listing changes no page");
+            fuzz::require(!pages[i] || std::memcmp(pages[i], bytes[i].data(), page_size) == 0,
+                          "listing changes no byte of memory");
+        }
+    }
+};
 
 void list_one() {
     const uint32_t address = mc68k.disassembly_address;
     const uint16_t opcode = memory.read_word(address);  // as the u command reads it
-    static MachineBytes before, after;
-    take_machine_bytes(before, address);
+    static MachineBytes before;
+    before.take(address);
     take_output();
     mc68k.disassemble(opcode);
     ListingOutput output(take_output());
-    const uint32_t moved = mc68k.disassembly_address - address;
-    mc68k.disassembly_address = address;
-    take_machine_bytes(after, address);
-    mc68k.disassembly_address = address + moved;
-    fuzz::require(std::memcmp(before.cpu, after.cpu, sizeof before.cpu) == 0,
-                  "listing changes no field of the CPU record but the listing address");
-    for (int i = 0; i < 2; ++i)
-        fuzz::require(before.pages[i] == after.pages[i] && before.bytes[i] == after.bytes[i],
-                      "listing changes no page and no byte");
+    before.require_unchanged(address);
 
+    const uint32_t moved = mc68k.disassembly_address - address;
     const uint32_t words = moved / 2;
     fuzz::require(moved == 2 * words && words >= 1 && words <= most_words,
                   "the listing address moves past 1 to 5 words");

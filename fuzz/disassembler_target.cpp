@@ -159,7 +159,8 @@ bool layout_of(uint16_t op, Layout& l) {
         else if (bit8) ea(1);              // BTST, BCHG, BCLR, BSET Dn,<ea>
         else if (x == 4) own(Own::bit_number), ea(1);
         else if (x == 7) return false;
-        else if ((op & 0x3F) == 0x3C && size < 2 && (x == 0 || x == 1 || x == 5)) own(Own::immediate, size + 1);  // CCR, SR
+        else if ((op & 0x3F) == 0x3C && size < 2 && (x == 0 || x == 1 || x == 5))
+            own(Own::immediate, size + 1);  // ORI, ANDI, EORI to CCR and SR
         else if (size == 3) return false;
         else own(Own::immediate, size_bytes(size)), ea(size_bytes(size));
         return true;

@@ -6,10 +6,10 @@
 // The same start runs twice. First through the run loop with tracing and
 // the auto dump off, so that its steps take the fast path wherever nothing
 // forces checked steps (a pending request with acceptance on, a running
-// delay, a breakpoint); then as checked steps, one execute() at a time as
-// the loop's checked step makes them, with tracing on or off per step as
-// the input says. After each run both leave the same registers, SR, PC,
-// interrupt state and step count, and at the end the same memory.
+// delay, a breakpoint's address); then as checked steps, one execute() at
+// a time as the loop's checked step makes them, with tracing on or off per
+// step as the input says. After each run both leave the same registers,
+// SR, PC, interrupt state and step count, and at the end the same memory.
 //
 // After every checked step:
 // - the two stack pointers keep their rule: A7 is the active one, and the
@@ -23,7 +23,9 @@
 //   words (the form's length), unless it took its exception;
 // - SR's bits above the condition codes changed only by an instruction
 //   that writes SR whole, or (the upper byte) by one that writes CCR, or by
-//   an exception entry; previous_sr only by an instruction that writes SR.
+//   an exception entry; previous_sr only by an instruction that writes SR;
+// - VSR, the listing address and the delay step stay, and only the
+//   invalid-code entry sets the step count (to 1, its last step).
 // After the run no page has come or gone and the ROM pages are unchanged.
 #include <algorithm>
 #include <bit>
@@ -255,17 +257,33 @@ FormKind kind_of(uint16_t opcode) {
 struct StepStart {
     uint16_t opcode;
     uint32_t pc;
-    uint16_t sr;
-    uint32_t previous_sr, delay, nmi;
+    uint16_t sr, vsr;
+    uint32_t previous_sr, step_count, disassembly_address, delay, delay_step, nmi;
     uint16_t mfp, scc, io;
     bool supervisor;
     uint32_t a7, usp, ssp;
 };
 
 StepStart step_start(uint16_t opcode) {
-    return {opcode,         mc68k.PC,       mc68k.SR,       mc68k.previous_sr,
-            mc68k.interrupt_delay, mc68k.nmi_pending, mc68k.mfp_pending, mc68k.scc_pending,
-            mc68k.io_pending, (mc68k.SR & sr::s) != 0, mc68k.A(7), mc68k.USP, mc68k.SSP};
+    StepStart s{};
+    s.opcode = opcode;
+    s.pc = mc68k.PC;
+    s.sr = mc68k.SR;
+    s.vsr = mc68k.VSR;
+    s.previous_sr = mc68k.previous_sr;
+    s.step_count = mc68k.step_count;
+    s.disassembly_address = mc68k.disassembly_address;
+    s.delay = mc68k.interrupt_delay;
+    s.delay_step = mc68k.interrupt_delay_step;
+    s.nmi = mc68k.nmi_pending;
+    s.mfp = mc68k.mfp_pending;
+    s.scc = mc68k.scc_pending;
+    s.io = mc68k.io_pending;
+    s.supervisor = (s.sr & sr::s) != 0;
+    s.a7 = mc68k.A(7);
+    s.usp = mc68k.USP;
+    s.ssp = mc68k.SSP;
+    return s;
 }
 
 // (A7)+ or -(A7) as the source operand: the instruction may move A7 before
@@ -363,11 +381,18 @@ void check_instruction(const StepStart& s) {
                       "SR's upper bits change only through an SR writer or an exception");
         fuzz::require(mc68k.previous_sr == s.previous_sr, "only an SR writer sets previous_sr");
     }
-    if (!kind.flow) fuzz::require(mc68k.PC == s.pc + 2u * form.length || trapped, "PC moves past the instruction's words");
+    if (!kind.flow)
+        fuzz::require(mc68k.PC == s.pc + 2u * form.length || trapped, "PC moves past the instruction's words");
 }
 
 void check_step(const StepStart& before) {
     check_stack_pointers(before);
+    fuzz::require(mc68k.VSR == before.vsr && mc68k.disassembly_address == before.disassembly_address &&
+                      mc68k.interrupt_delay_step == before.delay_step,
+                  "a step changes neither VSR, the listing address nor the delay step");
+    const bool invalid = form_table.form(before.opcode).invalid;
+    fuzz::require(mc68k.step_count == before.step_count || (invalid && mc68k.step_count == 1),
+                  "only the invalid-code entry sets the step count");
     Interrupt taken;
     if (interrupt_due(before, &taken)) return check_interrupt_taken(before, taken);
     fuzz::require(mc68k.nmi_pending == before.nmi && mc68k.mfp_pending == before.mfp &&

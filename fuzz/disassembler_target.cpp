@@ -24,6 +24,7 @@
 
 #include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
+#include "fuzz/unchanged_machine.h"
 #include "machine/mc68k.h"
 #include "machine/memory.h"
 #include "platform/console.h"
@@ -287,46 +288,17 @@ void check_encoding(uint32_t address, uint16_t opcode, uint32_t words, const std
     }
 }
 
-// ---- What a listing may not change.
-
-// The CPU record's bytes, and the two pages that a listing line may read
-// with their bytes, as they were before the line.
-struct MachineBytes {
-    alignas(MC68K) unsigned char cpu[sizeof(MC68K)];
-    uint8_t* pages[2];
-    std::vector<uint8_t> bytes[2];
-
-    void take(uint32_t address) {
-        std::memcpy(cpu, static_cast<const void*>(&mc68k), sizeof cpu);
-        for (int i = 0; i < 2; ++i) {
-            pages[i] = memory.page_at((address >> 16) + i);
-            if (pages[i]) bytes[i].assign(pages[i], pages[i] + page_size);
-        }
-    }
-    // With the listing address put back as it was.
-    void require_unchanged(uint32_t address) const {
-        const uint32_t moved_to = mc68k.disassembly_address;
-        mc68k.disassembly_address = address;
-        fuzz::require(std::memcmp(cpu, static_cast<const void*>(&mc68k), sizeof cpu) == 0,
-                      "listing changes no field of the CPU record but the listing address");
-        mc68k.disassembly_address = moved_to;
-        for (int i = 0; i < 2; ++i) {
-            fuzz::require(memory.page_at((address >> 16) + i) == pages[i], "listing changes no page");
-            fuzz::require(!pages[i] || std::memcmp(pages[i], bytes[i].data(), page_size) == 0,
-                          "listing changes no byte of memory");
-        }
-    }
-};
-
 void list_one() {
     const uint32_t address = mc68k.disassembly_address;
     const uint16_t opcode = memory.read_word(address);  // as the u command reads it
-    static MachineBytes before;
-    before.take(address);
+    // The two pages that the line may read.
+    static fuzz::UnchangedMachine before;
+    before.take(address >> 16, 2);
     take_output();
     mc68k.disassemble(opcode);
     ListingOutput output(take_output());
-    before.require_unchanged(address);
+    // Nothing but the listing address.
+    if (const char* change = before.change(true)) fuzz::require(false, change);
 
     const uint32_t moved = mc68k.disassembly_address - address;
     const uint32_t words = moved / 2;

@@ -9,11 +9,10 @@
 // input it is dropped before it is formatted.
 //
 // Checks: d, u, bl and r where it prints the register dump change nothing
-// of the machine (registers, SR, VSR, PC, step count, breakpoints, the RTI
-// control word, pages and their bytes) but u its listing address; and a
+// of the machine (the CPU record, the RTI control word, the pages of the
+// 24-bit space and their bytes) but u its listing address; and a
 // value that ec, es or el writes to RAM reads back from the first line of a
 // d at its address.
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,7 @@
 
 #include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
+#include "fuzz/unchanged_machine.h"
 #include "host/monitor.h"
 #include "host/rti.h"
 #include "machine/mc68k.h"
@@ -34,7 +34,6 @@ constexpr size_t read_size = monitor_line_size - 1;
 constexpr uint32_t most_listing_lines = 0x100;
 constexpr uint32_t most_saved_bytes = 0x20000;
 constexpr size_t output_per_input = 4096;
-constexpr int base_pages = 0x100;
 
 char output[output_per_input];
 size_t output_used = 0;
@@ -71,54 +70,15 @@ bool too_costly(const Monitor& state) {
     return false;
 }
 
-// What the commands that only look may not change. u moves its listing
-// address, which is therefore left out for it.
-struct MachineState {
-    std::array<uint32_t, 16> registers;
-    uint32_t usp, ssp, pc;
-    uint16_t sr, vsr, rti_control;
-    uint32_t step_count, disassembly_address;
-    std::array<uint32_t, breakpoint_slots> breakpoints;
-    std::array<const uint8_t*, base_pages> pages;
-
-    bool operator==(const MachineState&) const = default;
-};
-
-MachineState before;
-// The bytes of before's pages: static, so that no input allocates (an
-// input whose allocations and frees differ in number is run once more).
-uint8_t before_bytes[base_pages][page_size];
+// What the commands that only look may not change: the machine (u's
+// listing address excepted) and the RTI control word.
+fuzz::UnchangedMachine before;
+uint16_t rti_control_before = 0;
 bool before_is_current = false;  // no line has run since it was taken
 
-MachineState current_state() {
-    MachineState state;
-    for (int i = 0; i < 16; ++i) state.registers[i] = mc68k.reg[i];
-    state.usp = mc68k.USP;
-    state.ssp = mc68k.SSP;
-    state.pc = mc68k.PC;
-    state.sr = mc68k.SR;
-    state.vsr = mc68k.VSR;
-    state.rti_control = rti.control;
-    state.step_count = mc68k.step_count;
-    state.disassembly_address = mc68k.disassembly_address;
-    for (int i = 0; i < breakpoint_slots; ++i) state.breakpoints[i] = mc68k.breakpoints[i];
-    for (int page = 0; page < base_pages; ++page) state.pages[page] = memory.page_at(page);
-    return state;
-}
-
 void take_state() {
-    before = current_state();
-    for (int page = 0; page < base_pages; ++page)
-        if (before.pages[page] != nullptr) std::memcpy(before_bytes[page], before.pages[page], page_size);
-}
-
-bool machine_unchanged(bool listing_moves) {
-    if (listing_moves) before.disassembly_address = mc68k.disassembly_address;
-    if (!(current_state() == before)) return false;
-    for (int page = 0; page < base_pages; ++page)
-        if (before.pages[page] != nullptr && std::memcmp(before_bytes[page], before.pages[page], page_size) != 0)
-            return false;
-    return true;
+    before.take(0, fuzz::UnchangedMachine::most_pages);
+    rti_control_before = rti.control;
 }
 
 // r prints the register dump unless a register's name follows it.
@@ -198,7 +158,10 @@ void type_line(const char* text, size_t length) {
     if (checked && !before_is_current) take_state();
     monitor.interpret();
     before_is_current = checked;
-    if (checked) fuzz::require(machine_unchanged(monitor.line[0] == 'u'), "d, u, bl and r change nothing");
+    if (checked) {
+        if (const char* change = before.change(monitor.line[0] == 'u')) fuzz::require(false, change);
+        fuzz::require(rti.control == rti_control_before, "d, u, bl and r leave the RTI control word");
+    }
 
     if (const Entered value = entered(monitor); value.width != 0 && is_ram(value)) {
         pause_output();

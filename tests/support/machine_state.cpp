@@ -26,6 +26,7 @@ std::string cpu_field_at(size_t offset) {
         {"step_count", &mc68k.step_count, sizeof mc68k.step_count, 1},
         {"disassembly_address", &mc68k.disassembly_address, sizeof mc68k.disassembly_address, 1},
         {"breakpoints", &mc68k.breakpoints[0], sizeof mc68k.breakpoints[0], breakpoint_slots},
+        {"cc", &mc68k.cc, sizeof mc68k.cc, 1},
     };
     for (const Field& field : fields) {
         const auto start = static_cast<size_t>(static_cast<const unsigned char*>(field.first) - base);

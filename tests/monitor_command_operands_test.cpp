@@ -35,10 +35,10 @@ protected:
     // A machine with something in every field that a command can change:
     // registers, switches, a step count, breakpoints in slots 0-3 and 10-1F
     // (or all 32), the RTI switch, pages $00, $10 and $34 with a pattern.
-    // The condition codes follow the last slot in the record: with a free
-    // slot none is 0, so that a 0 written past the last slot changes a byte;
-    // with a full table Z is set, so that the word past the last slot looks
-    // empty and a scan that went on would store an address there.
+    // The condition codes follow the last slot in the record. With free
+    // slots none of them is 0, so a 0 written past the last slot changes a
+    // byte; with a full table Z is set, so the word past the last slot reads
+    // as an empty slot and a scan that went on would store there.
     void prepare(bool full_breakpoints) {
         SetUp();
         for (int n = 0; n < 16; ++n) mc68k.reg[n] = 0xA0000000u + static_cast<uint32_t>(n);

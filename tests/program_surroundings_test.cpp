@@ -179,7 +179,7 @@ protected:
 };
 
 TEST_F(SmallStack, QSavesTheSramUnderA16Or24KbLimit) {
-    if (sanitized_build) GTEST_SKIP() << "the sanitizers' own start needs more stack than these limits give";
+    if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than these limits leave";
     for (rlim_t kilobytes : {16, 24}) {
         for (int run_count = 0; run_count < 4; ++run_count) {
             const Outcome outcome = run(kilobytes);
@@ -193,7 +193,7 @@ TEST_F(SmallStack, QSavesTheSramUnderA16Or24KbLimit) {
 // that the limit is too small and ends before its first prompt; the host's
 // loader, before the program, dies of the smallest limits without a word.
 TEST_F(SmallStack, ALimitTooSmallIsSaidBeforeThePromptAndNothingDiesLater) {
-    if (sanitized_build) GTEST_SKIP() << "the sanitizers' own start needs more stack than these limits give";
+    if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than these limits leave";
     for (rlim_t kilobytes = 6; kilobytes < 16; ++kilobytes) {
         for (int run_count = 0; run_count < 3; ++run_count) {
             const Outcome outcome = run(kilobytes);
@@ -218,7 +218,7 @@ TEST_F(SmallStack, ALimitTooSmallIsSaidBeforeThePromptAndNothingDiesLater) {
 // says why on a build with a desktop (the display is never opened), and
 // saves.
 TEST_F(SmallStack, ADesktopWithoutRoomRunsHeadless) {
-    if (sanitized_build) GTEST_SKIP() << "the sanitizers' own start needs more stack than this limit gives";
+    if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than this limit leaves";
     const Outcome outcome = run(32, {"DISPLAY=:65000"});
     expect_saved(outcome, 32);
     if (!outcome.errors.empty()) {

@@ -78,9 +78,11 @@ int create_unique(const std::string& folder, std::string& name) {
             name += letters[(seed >> 33) % (sizeof letters - 1)];
         }
         if (!fits(name)) break;
-        int fd = file_replace_calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int fd = file_replace_calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
     }
+    // No temporary was made: nothing is to be removed.
     name.clear();
     return -1;
 }

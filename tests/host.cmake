@@ -40,4 +40,7 @@ gtest_discover_tests(machine_start_tests PROPERTIES LABELS threads)
 # The built program with closed input, signals, FIFOs, odd folders and many page changes.
 add_executable(program_surroundings_tests ${CMAKE_CURRENT_LIST_DIR}/program_surroundings_test.cpp)
 target_link_libraries(program_surroundings_tests PRIVATE pexul_program_run GTest::gtest_main)
+# Whether the program has a desktop to try (GTK 3, platform/windows.cmake).
+target_compile_definitions(program_surroundings_tests PRIVATE
+                           PEXUL_HAS_DESKTOP=$<IF:$<TARGET_EXISTS:PkgConfig::GTK3>,1,0>)
 gtest_discover_tests(program_surroundings_tests PROPERTIES LABELS threads)

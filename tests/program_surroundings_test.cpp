@@ -214,17 +214,20 @@ TEST_F(SmallStack, ALimitTooSmallIsSaidBeforeThePromptAndNothingDiesLater) {
     }
 }
 
-// A desktop needs far more stack than the limit leaves: the run is headless,
-// says why on a build with a desktop (the display is never opened), and
-// saves.
+// A desktop needs far more stack than the limit leaves: the run is headless
+// (the display is never opened), says why on a build that has a desktop,
+// and saves.
 TEST_F(SmallStack, ADesktopWithoutRoomRunsHeadless) {
     if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than this limit leaves";
     const Outcome outcome = run(32, {"DISPLAY=:65000"});
     expect_saved(outcome, 32);
-    if (!outcome.errors.empty()) {
+    if (PEXUL_HAS_DESKTOP) {
         EXPECT_TRUE(outcome.errors.starts_with("cannot open display :65000: the stack limit leaves ") &&
-                    outcome.errors.ends_with(" KB, the desktop needs 256 KB: running without windows\n"))
+                    outcome.errors.ends_with(" KB, the desktop needs 256 KB: running without windows\n") &&
+                    count(outcome.errors, "\n") == 1)
             << outcome.errors;
+    } else {
+        EXPECT_EQ(outcome.errors, "");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/sram.h"
 
 #include <cerrno>
+#include <string>
 
 #include "machine/memory.h"
 #include "platform/console.h"
@@ -28,22 +29,26 @@ void SRAM::load_settings() {
     if ((value & 0xFF) == 1) flags |= size_64k;
 }
 
+// Every buffer lives on the heap: the save runs at shutdown on the main
+// thread, whose stack may be as small as the limit it was started under.
 void SRAM::save() {
-    char value[platform::host_path_size];
-    const size_t length = platform::profile_string("memory", "00ed", "", value, sizeof value, settings_file_path);
-    if (length + 1 >= sizeof value) {
+    std::string value(platform::host_path_size, '\0');
+    const size_t length =
+        platform::profile_string("memory", "00ed", "", value.data(), value.size(), settings_file_path);
+    if (length + 1 >= value.size()) {
         console.print("SRAM not saved: the name in [memory] 00ed is longer than a path can be\n");
         record_default_name();
         return;
     }
     // The image loader takes the name by the same rule, so the save writes
     // the file that the next start loads.
-    const char* name = take_file_name(value);
+    const char* name = take_file_name(value.data());
 
-    char host[platform::host_path_size];
-    platform::host_path(name, host, sizeof host);
+    // An empty name leaves the host path empty, which begin gives up on.
+    std::string host;
+    platform::to_host_path(name, host);
     platform::FileReplacement replacement;
-    if (!replacement.begin(host)) {
+    if (!replacement.begin(host.c_str())) {
         // A name whose folder does not exist (or no name) is given up
         // silently; a name that cannot be written for any other reason is
         // said, with the reason.
@@ -63,7 +68,11 @@ void SRAM::save() {
     uint32_t bytes = whole_page ? size_64k_bytes : size_16k_bytes;
     console.print(whole_page ? "SRAM Saving [64KB] %s ...\n" : "SRAM Saving [16KB] %s ...\n", name);
     if (replacement.commit(page, bytes)) return;
-    if (replacement.failure() == platform::FileReplacement::Failure::rename)
+    using Failure = platform::FileReplacement::Failure;
+    if (replacement.failure() == Failure::folder_sync)
+        console.print("SRAM saved, but %s may not survive a crash: its folder was not flushed: %s\n", name,
+                      replacement.reason());
+    else if (replacement.failure() == Failure::rename)
         console.print("SRAM not saved: %s: cannot replace it: %s\n", name, replacement.reason());
     else
         console.print("SRAM not saved: %s: write failed: %s\n", name, replacement.reason());

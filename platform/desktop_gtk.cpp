@@ -10,11 +10,17 @@
 #include "platform/desktop.h"
 #include "platform/desktop_gtk.h"
 #include "platform/desktop_gtk_surface.h"
+#include "platform/stacks.h"
 #include "platform/windows_headless.h"
 
 namespace platform::desktop {
 
 namespace {
+
+// GTK and the font libraries below it take some 70 KB of the desktop
+// thread's stack; with less room than this the program runs without windows
+// rather than end in the middle of a drawing.
+constexpr size_t desktop_stack_needed = 256 * 1024;
 
 std::once_flag open_once;
 bool display_open = false;
@@ -23,13 +29,17 @@ std::thread::id desktop_thread;
 void open_display() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return;
-    gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) {
-        // A desktop was asked for: say why there is none.
-        const std::string line = std::string("cannot open display ") + display + ": running without windows\n";
+    // A desktop was asked for: say why there is none.
+    const auto give_up = [display](const std::string& why) {
+        const std::string line = std::string("cannot open display ") + display + why + ": running without windows\n";
         [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
-        return;
+    };
+    if (const size_t room = stack_room(); room < desktop_stack_needed) {
+        return give_up(": the stack limit leaves " + std::to_string(room / 1024) + " KB, the desktop needs " +
+                       std::to_string(desktop_stack_needed / 1024) + " KB");
     }
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) return give_up("");
     display_open = true;
     desktop_thread = std::this_thread::get_id();
 }

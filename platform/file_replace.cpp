@@ -6,75 +6,98 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/console_io.h"
 #include "platform/files.h"
 
 namespace platform {
 
-int (*sync_descriptor)(int descriptor) = ::fsync;
+const FileReplaceCalls host_file_replace_calls = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    ::ftruncate,
+    ::write,
+    ::fsync,
+    ::close,
+    std::rename,
+};
+FileReplaceCalls file_replace_calls = host_file_replace_calls;
 
 namespace {
 
 constexpr int not_regular = -1;  // error_ for a FIFO, socket or device
 constexpr int link_hops_max = 40;
 
-bool copy_path(const std::string& path, char (&out)[host_path_size]) {
-    if (path.size() >= host_path_size) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    std::memcpy(out, path.c_str(), path.size() + 1);
-    return true;
+bool fits(const std::string& path) {
+    if (path.size() < host_path_size) return true;
+    errno = ENAMETOOLONG;
+    return false;
 }
 
 // The file that a plain open of the path writes: symbolic links of the last
 // component followed, a relative link taken from the link's own folder.
-bool resolve_links(const char* path, char (&out)[host_path_size]) {
+bool resolve_links(const char* path, std::string& out) {
     std::string current = path;
+    std::string link(host_path_size, '\0');
     for (int hop = 0; hop < link_hops_max; ++hop) {
         struct stat info;
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return copy_path(current, out);
-        char link[host_path_size];
-        ssize_t n = ::readlink(current.c_str(), link, sizeof link - 1);
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            out = std::move(current);
+            return fits(out);
+        }
+        ssize_t n = ::readlink(current.c_str(), link.data(), link.size() - 1);
         if (n < 0) return false;
-        link[n] = '\0';
+        const std::string_view target(link.data(), static_cast<size_t>(n));
         size_t slash = current.rfind('/');
-        current = link[0] == '/' || slash == std::string::npos ? std::string(link)
-                                                               : current.substr(0, slash + 1) + link;
+        current = target[0] == '/' || slash == std::string::npos
+                      ? std::string(target)
+                      : current.substr(0, slash + 1).append(target);
     }
     errno = ELOOP;
     return false;
 }
 
-std::string folder_of(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) return ".";
-    if (slash == path) return "/";
-    return std::string(path, static_cast<size_t>(slash - path));
+std::string folder_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 // A new file under a name no other file has in the folder, made as a plain
 // create makes a file (mode 0666 less the umask).
-int create_unique(const std::string& folder, char (&name)[host_path_size]) {
+int create_unique(const std::string& folder, std::string& name) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                     static_cast<uint64_t>(::getpid()) << 32;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char tag[7];
-        for (char& c : tag) {
+        name = folder + "/.pexul-";
+        for (int letter = 0; letter < 6; ++letter) {
             seed = seed * 6364136223846793005u + 1442695040888963407u;
-            c = letters[(seed >> 33) % (sizeof letters - 1)];
+            name += letters[(seed >> 33) % (sizeof letters - 1)];
         }
-        tag[6] = '\0';
-        std::string path = folder + "/.pexul-" + tag;
-        if (!copy_path(path, name)) return -1;
-        int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (!fits(name)) break;
+        const int fd = file_replace_calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
     }
+    // No temporary was made: nothing is to be removed.
+    name.clear();
     return -1;
+}
+
+// Writes it all, as write_handle does, through the replacement's calls.
+bool write_all(int fd, const void* bytes, size_t length) {
+    const auto* next = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const ssize_t n = file_replace_calls.write(fd, next, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        next += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -91,8 +114,8 @@ bool FileReplacement::fail(Failure failure, int error) {
 void FileReplacement::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (temporary_[0] != '\0') ::unlink(temporary_);
-    temporary_[0] = '\0';
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
 }
 
 const char* FileReplacement::reason() const {
@@ -107,13 +130,13 @@ bool FileReplacement::begin(const char* path) {
     if (!resolve_links(path, target_)) return fail(Failure::cannot_create, errno);
 
     struct stat info;
-    const bool exists = ::stat(target_, &info) == 0;
+    const bool exists = ::stat(target_.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return fail(Failure::cannot_create, errno);
     if (exists) {
         if (S_ISDIR(info.st_mode)) return fail(Failure::cannot_create, EISDIR);
         if (!S_ISREG(info.st_mode)) return fail(Failure::cannot_create, not_regular);
         // The rename below would replace the file around its own permissions.
-        if (::faccessat(AT_FDCWD, target_, W_OK, AT_EACCESS) != 0) return fail(Failure::cannot_create, errno);
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return fail(Failure::cannot_create, errno);
     }
 
     fd_ = create_unique(folder_of(target_), temporary_);
@@ -126,12 +149,11 @@ bool FileReplacement::begin(const char* path) {
         }
         return true;
     }
-    temporary_[0] = '\0';
     const int error = errno;
     if (!exists || (error != EACCES && error != EPERM && error != EROFS))
         return fail(Failure::cannot_create, error);
     // A folder that takes no new file: the file itself is written.
-    fd_ = ::open(target_, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    fd_ = file_replace_calls.open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd_ < 0) return fail(Failure::cannot_create, errno);
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     in_place_ = true;
@@ -141,22 +163,23 @@ bool FileReplacement::begin(const char* path) {
 bool FileReplacement::commit(const void* bytes, size_t length) {
     if (fd_ < 0) return fail(Failure::cannot_create, EBADF);
     errno = 0;
-    if (in_place_ && ::ftruncate(fd_, 0) != 0) return fail(Failure::write, errno);
-    if (write_handle(fd_, bytes, length) != static_cast<long>(length)) return fail(Failure::write, errno);
-    if (sync_descriptor(fd_) != 0) return fail(Failure::write, errno);
+    if (in_place_ && file_replace_calls.truncate(fd_, 0) != 0) return fail(Failure::write, errno);
+    if (!write_all(fd_, bytes, length)) return fail(Failure::write, errno);
+    if (file_replace_calls.sync(fd_) != 0) return fail(Failure::sync, errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return fail(Failure::write, errno);
+    if (file_replace_calls.close(fd) != 0) return fail(Failure::close, errno);
     if (in_place_) return true;
-    if (std::rename(temporary_, target_) != 0) return fail(Failure::rename, errno);
-    temporary_[0] = '\0';
-    // The rename itself reaches the disk with its folder.
-    int folder = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        sync_descriptor(folder);
-        ::close(folder);
-    }
-    return true;
+    if (file_replace_calls.rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Failure::rename, errno);
+    temporary_.clear();
+    // The rename itself reaches the disk with its folder; a file system that
+    // cannot flush a folder (EINVAL) has nothing more to do.
+    const int folder = file_replace_calls.open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder < 0) return fail(Failure::folder_sync, errno);
+    const bool synced = file_replace_calls.sync(folder) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(folder);
+    return synced || fail(Failure::folder_sync, error);
 }
 
 }  // namespace platform

@@ -11,9 +11,13 @@
 // - where the folder takes no new file but the file itself may be written,
 //   the file is truncated and written in place.
 // The temporary file is removed on every path that does not rename it.
+// The paths are held on the heap: a save at shutdown runs on whatever stack
+// the main thread has left.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <sys/types.h>
 
 #include "platform/files.h"
 
@@ -21,7 +25,12 @@ namespace platform {
 
 class FileReplacement {
 public:
-    enum class Failure { none, cannot_create, write, rename };
+    // The step that failed: the open of what is written, the write (with
+    // the truncate of a file written in place), the flush of the file to the
+    // disk, its close (where a file system reports a write it deferred), the
+    // rename, and the flush of the folder after the rename. After
+    // folder_sync the new contents are in place, only not yet on the disk.
+    enum class Failure { none, cannot_create, write, sync, close, rename, folder_sync };
 
     FileReplacement() = default;
     FileReplacement(const FileReplacement&) = delete;
@@ -49,12 +58,23 @@ private:
     bool in_place_ = false;
     Failure failure_ = Failure::none;
     int error_ = 0;
-    char target_[host_path_size] = {};
-    char temporary_[host_path_size] = {};
+    std::string target_;
+    std::string temporary_;
 };
 
-// Flushes a descriptor's data to the disk (fsync); a test may put an
-// observer in its place.
-extern int (*sync_descriptor)(int descriptor);
+// The host calls by which a replacement opens, writes, flushes (fsync, of
+// the file and of its folder), closes and renames; a test may put its own in
+// their place to make one step fail.
+struct FileReplaceCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*truncate)(int descriptor, off_t length);
+    ssize_t (*write)(int descriptor, const void* bytes, size_t length);
+    int (*sync)(int descriptor);
+    int (*close)(int descriptor);
+    int (*rename)(const char* from, const char* to);
+};
+extern FileReplaceCalls file_replace_calls;
+// The host's own calls, for a test to put back.
+extern const FileReplaceCalls host_file_replace_calls;
 
 }  // namespace platform

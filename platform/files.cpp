@@ -45,17 +45,17 @@ bool File::open_host(const char* path, int flags, bool regular_only) {
 }
 
 bool File::open_read(const char* name) {
-    char host[host_path_size];
+    std::string host;
     close();
-    return to_host_path(name, host) && open_read_host(host);
+    return to_host_path(name, host) && open_read_host(host.c_str());
 }
 
 bool File::open_read_host(const char* path) { return open_host(path, O_RDONLY, true); }
 
 bool File::create(const char* name) {
-    char host[host_path_size];
+    std::string host;
     close();
-    return to_host_path(name, host) && open_host(host, O_WRONLY | O_CREAT | O_TRUNC, false);
+    return to_host_path(name, host) && open_host(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, false);
 }
 
 int64_t File::size() const {
@@ -93,7 +93,7 @@ bool host_path_exists(const char* path) {
     return path != nullptr && ::stat(path, &info) == 0;
 }
 
-bool to_host_path(const char* path, char (&host)[host_path_size]) {
+bool to_host_path(const char* path, std::string& host) {
     if (path == nullptr || path[0] == '\0') {
         errno = ENOENT;
         return false;
@@ -102,7 +102,9 @@ bool to_host_path(const char* path, char (&host)[host_path_size]) {
         errno = ENAMETOOLONG;
         return false;
     }
-    host_path(path, host, host_path_size);
+    host.resize(std::strlen(path) + 1);
+    host_path(path, host.data(), host.size());
+    host.pop_back();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -51,6 +52,6 @@ void host_path(const char* path, char* out, size_t out_size);
 // longer than a host path can be, which must not reach a cut one.
 // host_path_size counts the NUL.
 constexpr size_t host_path_size = 4096;
-bool to_host_path(const char* path, char (&host)[host_path_size]);
+bool to_host_path(const char* path, std::string& host);
 
 }  // namespace platform

@@ -136,9 +136,11 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
+// A folder that could not be flushed after the rename still holds the new text.
 bool replace_file(const char* path, std::string_view text) {
     FileReplacement replacement;
-    return replacement.begin(path) && replacement.commit(text.data(), text.size());
+    return replacement.begin(path) && (replacement.commit(text.data(), text.size()) ||
+                                       replacement.failure() == FileReplacement::Failure::folder_sync);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ add_library(pexul_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thread_start.cpp
 )
 target_include_directories(pexul_platform PUBLIC ${PROJECT_SOURCE_DIR})

@@ -49,4 +49,7 @@ target_link_libraries(program_surroundings_tests PRIVATE pexul_program_run GTest
 target_compile_definitions(program_surroundings_tests PRIVATE
                            PEXUL_THREAD_REFUSAL_PROGRAM="$<TARGET_FILE:pexul_thread_refusal>")
 add_dependencies(program_surroundings_tests pexul_thread_refusal)
+# Whether the program has a desktop to try (GTK 3, platform/windows.cmake).
+target_compile_definitions(program_surroundings_tests PRIVATE
+                           PEXUL_HAS_DESKTOP=$<IF:$<TARGET_EXISTS:PkgConfig::GTK3>,1,0>)
 gtest_discover_tests(program_surroundings_tests PROPERTIES LABELS threads)

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 #include "tests/support/program_run.h"
 #include "tests/support/resident_memory.h"
@@ -194,6 +195,88 @@ TEST_F(Surroundings, AStartThatFailsRunsNoCommandAndSavesNothing) {
         EXPECT_EQ(folder.read("sram.ram"), sram) << c.thread;
         EXPECT_EQ(folder.read("pexul.ini"), settings) << c.thread;
         EXPECT_EQ(files_in(folder), files_at_start) << c.thread;
+    }
+}
+
+// Under a small stack limit the main thread has only what the limit leaves
+// it, less an offset the host picks at random, so each limit runs a few
+// times. The environment is kept small: it lies on that stack too.
+class SmallStack : public Surroundings {
+protected:
+    struct Outcome {
+        int exit_code;
+        std::string output, errors, sram;
+    };
+
+    Outcome run(rlim_t kilobytes, const std::vector<std::string>& environment = {}) {
+        std::filesystem::remove(folder.file("sram.ram"));
+        ProgramRun program(folder, ProgramRun::Output::file, ProgramRun::Input::pipe, "",
+                           {{RLIMIT_STACK, kilobytes * 1024}}, environment);
+        program.write("ec ed0000 5a\nq\n");
+        Outcome outcome{program.wait_for_exit(), program.output(), program.errors(), ""};
+        if (folder.exists("sram.ram")) outcome.sram = folder.read("sram.ram");
+        return outcome;
+    }
+
+    static void expect_saved(const Outcome& outcome, rlim_t kilobytes) {
+        EXPECT_EQ(outcome.exit_code, 0) << kilobytes << " KB\n" << outcome.output << outcome.errors;
+        EXPECT_NE(outcome.output.find("00ED0000 00 -> 5A\nM68K>SRAM Saving [16KB] sram.ram ...\n"), std::string::npos)
+            << kilobytes << " KB\n" << outcome.output;
+        EXPECT_EQ(outcome.sram.substr(0, 2), std::string("\x5A\0", 2)) << kilobytes << " KB";
+        EXPECT_EQ(outcome.sram.size(), 16384u) << kilobytes << " KB";
+    }
+};
+
+TEST_F(SmallStack, QSavesTheSramUnderA16Or24KbLimit) {
+    if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than these limits leave";
+    for (rlim_t kilobytes : {16, 24}) {
+        for (int run_count = 0; run_count < 4; ++run_count) {
+            const Outcome outcome = run(kilobytes);
+            expect_saved(outcome, kilobytes);
+            EXPECT_EQ(outcome.errors, "") << kilobytes << " KB";
+        }
+    }
+}
+
+// Below 16 KB the program either runs and saves at q, or says in one line
+// that the limit is too small and ends before its first prompt; the host's
+// loader, before the program, dies of the smallest limits without a word.
+TEST_F(SmallStack, ALimitTooSmallIsSaidBeforeThePromptAndNothingDiesLater) {
+    if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than these limits leave";
+    for (rlim_t kilobytes = 6; kilobytes < 16; ++kilobytes) {
+        for (int run_count = 0; run_count < 3; ++run_count) {
+            const Outcome outcome = run(kilobytes);
+            if (outcome.exit_code == 0) {
+                expect_saved(outcome, kilobytes);
+            } else if (outcome.exit_code == 255) {
+                EXPECT_EQ(outcome.output, "") << kilobytes << " KB";
+                EXPECT_TRUE(outcome.errors.starts_with("the stack limit leaves ") &&
+                            outcome.errors.ends_with(" KB, the program needs 6 KB: raise it (ulimit -s)\n") &&
+                            count(outcome.errors, "\n") == 1)
+                    << kilobytes << " KB: " << outcome.errors;
+                EXPECT_EQ(outcome.sram, "") << kilobytes << " KB";
+            } else {
+                EXPECT_EQ(outcome.exit_code, -1) << kilobytes << " KB";
+                EXPECT_EQ(outcome.output + outcome.errors, "") << kilobytes << " KB: died after its start";
+            }
+        }
+    }
+}
+
+// A desktop needs far more stack than the limit leaves: the run is headless
+// (the display is never opened), says why on a build that has a desktop,
+// and saves.
+TEST_F(SmallStack, ADesktopWithoutRoomRunsHeadless) {
+    if (sanitized_build) GTEST_SKIP() << "a sanitizer's larger frames need more stack than this limit leaves";
+    const Outcome outcome = run(32, {"DISPLAY=:65000"});
+    expect_saved(outcome, 32);
+    if (PEXUL_HAS_DESKTOP) {
+        EXPECT_TRUE(outcome.errors.starts_with("cannot open display :65000: the stack limit leaves ") &&
+                    outcome.errors.ends_with(" KB, the desktop needs 256 KB: running without windows\n") &&
+                    count(outcome.errors, "\n") == 1)
+            << outcome.errors;
+    } else {
+        EXPECT_EQ(outcome.errors, "");
     }
 }
 

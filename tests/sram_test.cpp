@@ -2,7 +2,9 @@
 // the save through a temporary file and the absent SRAM page.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/settings_file.h"
 #include "host/sram.h"
 #include "machine/memory.h"
+#include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/other_user.h"
@@ -259,6 +262,43 @@ TEST_F(SramSave, OldImageSurvivesAShortWrite) {
     EXPECT_EQ(text, "SRAM Saving [16KB] sram.ram ...\nSRAM not saved: sram.ram: write failed: File too large\n");
     EXPECT_EQ(folder.read("sram.ram"), "old image");
     EXPECT_EQ(leftovers(), 0);
+}
+
+// Which step of the replace failed decides what the save says: the image
+// is kept unless the rename went through, after which only the folder's
+// flush failed and the new image is in place.
+TEST_F(SramSave, EachFailingStepIsSaidForWhatItLeaves) {
+    struct Case {
+        int (*sync)(int);
+        int (*rename)(const char*, const char*);
+        const char* said;
+        bool saved;
+    } cases[] = {
+        {[](int) { return errno = EIO, -1; }, std::rename, "write failed: Input/output error", false},
+        {platform::host_file_replace_calls.sync, [](const char*, const char*) { return errno = EBUSY, -1; },
+         "cannot replace it: Device or resource busy", false},
+        {[](int descriptor) {
+             struct stat info;
+             ::fstat(descriptor, &info);
+             return S_ISDIR(info.st_mode) ? (errno = EIO, -1) : 0;
+         },
+         std::rename, "", true},
+    };
+    folder.write("pexul.ini", "[memory]\n00ed=sram.ram\n");
+    fill_sram_page();
+    for (const Case& c : cases) {
+        folder.write("sram.ram", "old image");
+        platform::file_replace_calls.sync = c.sync;
+        platform::file_replace_calls.rename = c.rename;
+        const std::string text = save();
+        platform::file_replace_calls = platform::host_file_replace_calls;
+        const std::string said = c.saved ? "SRAM saved, but sram.ram may not survive a crash: its folder was not "
+                                           "flushed: Input/output error\n"
+                                         : std::string("SRAM not saved: sram.ram: ") + c.said + "\n";
+        EXPECT_EQ(text, "SRAM Saving [16KB] sram.ram ...\n" + said);
+        EXPECT_EQ(folder.read("sram.ram"), c.saved ? sram_bytes(0x4000) : "old image") << said;
+        EXPECT_EQ(leftovers(), 0) << said;
+    }
 }
 
 TEST_F(SramSave, AbsentSramPageLeavesTheImageUntouched) {

@@ -29,7 +29,7 @@ ProgramFolder::ProgramFolder() {
 }
 
 ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_kind, const std::string& program_path,
-                       const std::vector<Limit>& limits)
+                       const std::vector<Limit>& limits, const std::optional<std::vector<std::string>>& environment)
     : output_file_(folder.file("stdout.txt")), error_file_(folder.file("stderr.txt")) {
     // Every descriptor is close-on-exec; dup2 gives the child's standard
     // ones without it, so the program holds no other end of a pipe.
@@ -46,6 +46,12 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_k
     std::error_code ignored;
     std::filesystem::remove(output_file_, ignored);
     std::filesystem::remove(error_file_, ignored);
+    // Made before the fork: the child only execs.
+    std::vector<char*> variables;
+    if (environment) {
+        for (const std::string& variable : *environment) variables.push_back(const_cast<char*>(variable.c_str()));
+        variables.push_back(nullptr);
+    }
     // A write to a program that has ended is a short write, not the end of
     // the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -71,7 +77,8 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_k
             value.rlim_cur = limit.value;
             if (::setrlimit(limit.resource, &value) != 0) ::_exit(122);
         }
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::execve(program.c_str(), arguments, environment ? variables.data() : environ);
         ::_exit(121);
     }
     ::close(input[0]);

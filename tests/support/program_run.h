@@ -11,6 +11,7 @@
 //   EXPECT_EQ(run.finish(), 0);      // end of input; the exit code
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -42,9 +43,12 @@ public:
         rlim_t value;
     };
 
-    // program: another copy to run than the folder's own "pexul".
+    // program: another copy to run than the folder's own "pexul";
+    // environment: the program's whole environment ("NAME=value" each),
+    // none given: the test's own.
     explicit ProgramRun(const ProgramFolder& folder, Output output = Output::file, Input input = Input::pipe,
-                        const std::string& program = "", const std::vector<Limit>& limits = {});
+                        const std::string& program = "", const std::vector<Limit>& limits = {},
+                        const std::optional<std::vector<std::string>>& environment = std::nullopt);
     // Kills the program if it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

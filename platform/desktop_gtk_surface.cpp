@@ -77,7 +77,10 @@ void draw_text(Surface& surface, const TextRun& run) {
     pango_layout_set_font_description(layout, font);
     PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout), font, nullptr);
     const double line_height = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
-    const double char_width = pango_font_metrics_get_approximate_char_width(metrics);
+    // A fixed-pitch face's advance, which its digits have too. (The average
+    // width of a sample text would hang on the locale's language, whose
+    // sample may be of characters that another face draws.)
+    const double char_width = pango_font_metrics_get_approximate_digit_width(metrics);
     pango_font_metrics_unref(metrics);
     // The glyph boxes come from a layout that keeps the unscaled space: in
     // the scaled one Pango takes the advances at the vertical scale, which

@@ -37,7 +37,8 @@ target_link_libraries(desktop_layer_tests PRIVATE pexul_windows GTest::gtest_mai
 foreach(binary desktop_tests desktop_layer_tests)
   add_test(NAME ${binary}
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${binary}>)
-  set_tests_properties(${binary} PROPERTIES LABELS desktop TIMEOUT 60 RESOURCE_LOCK x_display)
+  # Time enough for a failing run to report each test, also in a sanitizer build.
+  set_tests_properties(${binary} PROPERTIES LABELS desktop TIMEOUT 300 RESOURCE_LOCK x_display)
 endforeach()
 
 # The splash's text once more with each of these faces as monospace, through

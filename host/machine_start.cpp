@@ -29,10 +29,8 @@ bool shutdown_done = false;
 // workers already running.
 bool give_up_start(const char* thread_name) {
     const int error = errno;
-    // The console's line is open after "RTI," (until the CPU thread's line)
-    // and after the monitor's prompt.
-    if (worker_threads[2] != nullptr || (worker_threads[0] != nullptr && worker_threads[1] == nullptr))
-        console.print("\n");
+    // The console's line is open after "RTI," until the CPU thread's line.
+    if (worker_threads[0] != nullptr && worker_threads[1] == nullptr) console.print("\n");
     std::fprintf(stderr, "cannot create the %s thread: %s\n", thread_name, std::strerror(error));
     end_remaining_workers();
     shutdown_done = true;
@@ -47,16 +45,19 @@ bool start_machine() {
     memory.load_images();
     sram.load_settings();
     mc68k.load_settings();
+    // An end request from outside shuts down as q does. The destroy message
+    // is sent, not posted: an open message box handles sent messages in its
+    // own loop, and the shutdown's quit message then ends the box. One that
+    // comes before the start has ended waits for it. The watch starts before
+    // the workers so that the monitor is the last thread made: a start that
+    // fails has shown no prompt and run no command.
+    if (!platform::watch_end_requests(request_shutdown)) return give_up_start("signal");
     void* const parameter = reinterpret_cast<void*>(uintptr_t{main_window});
     for (int index = 0; index < worker_count; ++index) {
         worker_threads[index] = platform::create_thread(thread_main, parameter);
         if (worker_threads[index] == nullptr) return give_up_start(worker_names[index]);
         platform::sleep_ms(100);
     }
-    // An end request from outside shuts down as q does. The destroy message
-    // is sent, not posted: an open message box handles sent messages in its
-    // own loop, and the shutdown's quit message then ends the box.
-    if (!platform::watch_end_requests(request_shutdown)) return give_up_start("signal");
     return true;
 }
 

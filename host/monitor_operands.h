@@ -13,12 +13,13 @@ public:
     explicit OperandReader(const char* text) : text_(text) {}
 
     // "%x", or with a width of 8, 4 or 2: "%8x", "%4x", "%2x". A sign and a
-    // "0x" may come first; the width counts them. A narrower field keeps the
-    // low bits of the number.
+    // "0x" may come first; the width counts them. The field keeps the low
+    // bits of the number, however many digits it has.
     OperandReader& hex(uint32_t& field, int width = 0);
     OperandReader& hex(uint16_t& field, int width = 0);
     OperandReader& hex(uint8_t& field, int width = 0);
-    // "%d": a decimal number with an optional sign; the field keeps its low bits.
+    // "%d": a decimal number with an optional sign; the field keeps its low
+    // bits, however many digits it has.
     OperandReader& decimal(uint16_t& field);
     // "%s": the characters up to the next white space, cut to the field.
     OperandReader& name(char* field, size_t capacity);
@@ -27,11 +28,12 @@ public:
     int found() const { return found_; }
 
 private:
-    // One conversion of the format (which ends in "%n") into value; false,
-    // and reading stopped, when it does not match.
-    template <class Value>
-    bool scan(const char* format, Value* value);
-    bool read_hex(int width, uint32_t* value);
+    // Matches one operand with the format (" %n", a conversion that stores
+    // nothing, "%n"): true, with begin at its first character and the text
+    // moved past it; false, and reading stopped, when it does not match.
+    bool match(const char* format, const char** begin);
+    // One number in the given base; the value is its low 32 bits.
+    bool read_number(const char* format, uint32_t base, uint32_t* value);
 
     const char* text_;
     bool stopped_ = false;

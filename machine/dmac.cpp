@@ -29,6 +29,10 @@ constexpr uint8_t cer_configuration = 0x01;
 constexpr uint8_t ccr_start = 0x80;
 constexpr uint8_t ocr_device_to_memory = 0x80;
 
+static_assert(uint64_t{DMAC::link_limit} * 0xFFFF < DMAC::no_unit_bound &&
+                  uint64_t{0xFFFF} * 0xFFFF < DMAC::no_unit_bound,
+              "the unit count of a start never reaches the value that bounds nothing");
+
 enum Chain { chain_none = 0, chain_not_allowed = 1, chain_array = 2, chain_link_array = 3 };
 Chain chain_of(uint8_t operation) { return static_cast<Chain>(operation >> 2 & 3); }
 
@@ -133,8 +137,8 @@ void DMAC::start_channels() {
 // device side at DAR, in the direction OCR names. The transfer's own two
 // addresses advance by the unit every time; MAR and DAR count as SCR says.
 // With counts_mtc, MTC holds the units still to move after each one. False,
-// with the cut line printed, when the unit bound or a stop request ends the
-// move first.
+// with the cut line printed, when a stop request (or a test's lowered unit
+// bound) ends the move first.
 bool DMAC::move_units(uint8_t channel, uint32_t memory_address, uint32_t units, bool counts_mtc) {
     const uint8_t operation = bytes[channel + ocr];
     const uint8_t sequence = bytes[channel + scr];

@@ -21,19 +21,20 @@ public:
     // A linked-array chain is followed for at most this many entries; links
     // that lead back to an earlier entry cannot hold the CPU thread longer.
     static constexpr uint32_t link_limit = 65536;
-    // A channel start moves at most this many units, the 24-bit address
-    // space once over; an array chain may ask for up to 65535 x 65535, a link
-    // chain up to link_limit x 65535. A start that would move more is cut there.
-    static constexpr uint32_t unit_limit = 16777216;
     // A running transfer looks for a stop before its first unit and every
     // this many units after: the CPU's stop request (machine/attention.h) or
     // stop_transfers(). A stop ends it there, with the cut line, so that the
     // thread it runs on can end.
     static constexpr uint32_t stop_look_units = 4096;
 
-    // The bound in force; a test may lower it so that each start stays
-    // short (the fuzz targets). Set before transfers run.
-    uint32_t unit_bound = unit_limit;
+    // A finite chain moves every unit: an array chain at most 65535 x 65535,
+    // a link chain at most link_limit x 65535, both below this value, which
+    // therefore bounds nothing.
+    static constexpr uint32_t no_unit_bound = UINT32_MAX;
+    // A start moves at most this many units and is cut there. A test may
+    // lower it so that each start stays short (the fuzz targets). Set before
+    // transfers run.
+    uint32_t unit_bound = no_unit_bound;
 
     // For a shutdown, which asks the monitor thread to end before the CPU
     // thread: a transfer on either thread stops at its next look, and so does

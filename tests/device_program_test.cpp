@@ -32,13 +32,13 @@ const std::vector<uint16_t> dma_copy = {
 };
 constexpr unsigned loop_address = 0x452;
 
-// At $400: channel 0 runs an array chain of 257 entries from $1000, bytes
+// At $400: channel 0 runs an array chain of 4096 entries from $1000, bytes
 // from each entry's address to DAR ($500000, not counting), then the
 // program loops at $42A.
 const std::vector<uint16_t> dma_chain = {
     0x23FC, 0x0000, 0x1000, 0x00E8, 0x401C,  // MOVE.L #$00001000,$00E8401C   BAR
     0x23FC, 0x0050, 0x0000, 0x00E8, 0x4014,  // MOVE.L #$00500000,$00E84014   DAR
-    0x33FC, 0x0101, 0x00E8, 0x401A,          // MOVE.W #$0101,$00E8401A       BTC
+    0x33FC, 0x1000, 0x00E8, 0x401A,          // MOVE.W #$1000,$00E8401A       BTC
     0x13FC, 0x0008, 0x00E8, 0x4005,          // MOVE.B #$08,$00E84005         OCR: bytes, array
     0x13FC, 0x0080, 0x00E8, 0x4007,          // MOVE.B #$80,$00E84007         CCR: start
     0x60FE,                                  // BRA.S $0000042A
@@ -89,19 +89,20 @@ TEST(DeviceProgram, AGuestProgramCopiesABlockByDmaAndReadsItBack) {
     EXPECT_EQ(session.finish(), 0);
 }
 
-// 256 entries of $FFFF units and one of 256, 16,777,216 in all, from page
-// $40 to page $50, both absent: each unit's read and write prints its line,
-// about a minute of them. A shutdown request during the transfer cuts it
+// 4096 entries of $FFFF units, 268,431,360 in all, from page $40 to page
+// $50, both absent: each unit's read and write prints its line, many
+// minutes of them. A shutdown request during the transfer cuts it
 // between two units, and the program shuts down as it always does: with q
 // or a signal while a guest program's write started it, with a signal while
 // the monitor's own write did (the monitor takes no q then).
 TEST(DeviceProgram, AShutdownDuringALongTransferCutsIt) {
     std::string image = program_image(dma_chain);
     image.resize(0x1000, '\0');
-    for (int entry = 0; entry < 257; ++entry) {
+    constexpr unsigned entries = 0x1000;
+    for (unsigned entry = 0; entry < entries; ++entry) {
         append_word(image, 0x0040);
         append_word(image, 0x0000);
-        append_word(image, entry < 256 ? 0xFFFF : 0x0100);
+        append_word(image, 0xFFFF);
     }
     struct Case {
         bool by_monitor;
@@ -115,7 +116,7 @@ TEST(DeviceProgram, AShutdownDuringALongTransferCutsIt) {
         ProgramRun session(folder);
         ASSERT_TRUE(session.wait_for("Create Monitor thread\nM68K>")) << session.output() << session.errors();
         if (c.by_monitor) {
-            for (const char* line : {"el E8401C 1000", "el E84014 500000", "es E8401A 101", "ec E84005 8"})
+            for (const char* line : {"el E8401C 1000", "el E84014 500000", "es E8401A 1000", "ec E84005 8"})
                 session.command(line);
             session.send("ec E84007 80");
         } else {
@@ -134,7 +135,7 @@ TEST(DeviceProgram, AShutdownDuringALongTransferCutsIt) {
         const size_t cut = out.find(cut_line);
         ASSERT_NE(cut, std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
         const unsigned long moved = std::strtoul(out.c_str() + cut + cut_line.size(), nullptr, 10);
-        EXPECT_LT(moved, 16777216u);
+        EXPECT_LT(moved, entries * 0xFFFFul);
         EXPECT_EQ(moved % 4096, 0u) << "cut where it looks for a stop";
         EXPECT_EQ(out.substr(cut), cut_line + std::to_string(moved) +
                                        " units.\n\tDMAC\tOperation #0 completed.\nSRAM Saving [16KB] sram.bin ...\n");

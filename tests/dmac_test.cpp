@@ -1,5 +1,5 @@
 // The DMA controller: registers, the start bit, the three transfers, the
-// unit and chain bounds, stop requests and the configuration error.
+// chain bound, stop requests and the configuration error.
 #include <string>
 
 #include "machine/attention.h"
@@ -186,28 +186,35 @@ TEST_F(Dmac, ChainsOfMoreThan64KUnitsRunToTheirEnd) {
     }
 }
 
-// 256 entries of $FFFF bytes and one more of 256 or 257: exactly the bound
-// runs to its end, one unit more is cut at the bound. MAR counts every unit
-// moved.
-TEST_F(Dmac, AStartIsCutOnlyBeyondItsUnitBound) {
-    for (uint16_t last : {256, 257}) {
-        SCOPED_TRACE(last);
-        for (uint32_t entry = 0; entry < 257; ++entry)
-            put_entry(0x030000 + 6 * entry, 0x010000, entry < 256 ? 0xFFFF : last);
-        set_chain(0x08, 0x04, 257, 0x030000, 0x020000);
+// 256 entries of $FFFF bytes and one of $101, 16,777,217 units, more than
+// the 24-bit space: every unit moves. Each entry starts at the one DAR, so the
+// last entry's bytes lie over the start of the others' and its last unit is
+// the byte at DAR + $100. MAR counts each unit; BTC counts the array's entries
+// down and is not used by the link chain.
+TEST_F(Dmac, AFiniteChainMovesEveryUnitHoweverMany) {
+    constexpr uint32_t entries = 257, device = 0x020000, last_source = 0x031000;
+    for (uint32_t i = 0; i <= 0x100; ++i) memory.write_byte(last_source + i, static_cast<uint8_t>(0xA5 ^ i));
+    for (uint8_t operation : {0x08, 0x0C}) {  // bytes: array, linked array
+        SCOPED_TRACE(operation);
+        const bool linked = operation == 0x0C;
+        for (uint32_t entry = 0; entry < entries; ++entry) {
+            const uint32_t at = 0x030000 + (linked ? 10 : 6) * entry;
+            const bool last = entry == entries - 1;
+            put_link(at, last ? last_source : 0x010000, last ? 0x101 : 0xFFFF,
+                     linked && !last ? at + 10 : 0);
+        }
+        set_chain(operation, 0x04, entries, 0x030000, device);  // MAR counts up, DAR stays
         memory.write_long(mar, 0);
+        memory.write_byte(device + 0x100, 0);
         capture.clear();
         start_channel_0();
-        EXPECT_EQ(memory.read_long(mar), DMAC::unit_limit);
-        if (last == 256) {
-            EXPECT_EQ(capture.text(), channel_0_lines);
-            EXPECT_EQ(memory.read_word(btc), 0);
-        } else {
-            EXPECT_EQ(capture.text(),
-                      "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after 16777216 units.\n"
-                      "\tDMAC\tOperation #0 completed.\n");
-            EXPECT_EQ(memory.read_word(btc), 1) << "the last entry was not finished";
-        }
+        const std::string text = capture.text();
+        EXPECT_TRUE(text == channel_0_lines) << text.substr(0, 400);
+        EXPECT_EQ(memory.read_long(mar), 256u * 0xFFFF + 0x101) << "16,777,217 units";
+        EXPECT_EQ(memory.read_long(dar), device);
+        EXPECT_EQ(memory.read_byte(device + 0x100), static_cast<uint8_t>(0xA5 ^ 0x100)) << "the last unit moved";
+        EXPECT_TRUE(holds_source(device + 0x101, 0x101, 0xFFFF - 0x101)) << "the entry before it whole";
+        EXPECT_EQ(memory.read_word(btc), linked ? entries : 0);
         EXPECT_EQ(memory.read_byte(csr), 0xE0);
     }
 }
@@ -224,7 +231,7 @@ TEST_F(Dmac, ALoweredBoundOrAStopRequestCutsATransferWithoutChaining) {
     };
     const Case cases[] = {
         {10, false, "\tDMAC\tChannel #0 transfer cut after 10 units.\n", 6},
-        {DMAC::unit_limit, true, "\tDMAC\tChannel #0 transfer cut after 0 units.\n", 16},
+        {DMAC::no_unit_bound, true, "\tDMAC\tChannel #0 transfer cut after 0 units.\n", 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -37,7 +37,16 @@ target_link_libraries(machine_start_tests PRIVATE pexul_host pexul_test_support 
                       GTest::gtest_main)
 gtest_discover_tests(machine_start_tests PROPERTIES LABELS threads)
 
-# The built program with closed input, signals, FIFOs, odd folders and many page changes.
+# The program with one of its thread starts refused, by the environment.
+add_executable(pexul_thread_refusal ${PROJECT_SOURCE_DIR}/host/main.cpp
+                                    ${CMAKE_CURRENT_LIST_DIR}/support/thread_refusal.cpp)
+target_link_libraries(pexul_thread_refusal PRIVATE pexul_host pexul_resources)
+
+# The built program with closed input, signals, FIFOs, odd folders, a thread
+# that cannot be had and many page changes.
 add_executable(program_surroundings_tests ${CMAKE_CURRENT_LIST_DIR}/program_surroundings_test.cpp)
 target_link_libraries(program_surroundings_tests PRIVATE pexul_program_run GTest::gtest_main)
+target_compile_definitions(program_surroundings_tests PRIVATE
+                           PEXUL_THREAD_REFUSAL_PROGRAM="$<TARGET_FILE:pexul_thread_refusal>")
+add_dependencies(program_surroundings_tests pexul_thread_refusal)
 gtest_discover_tests(program_surroundings_tests PROPERTIES LABELS threads)

@@ -18,8 +18,10 @@ target_link_libraries(monitor_run_control_tests PRIVATE pexul_monitor pexul_test
                       GTest::gtest_main)
 gtest_discover_tests(monitor_run_control_tests)
 
-# Each command through the interpreter and the real table, without threads.
-add_executable(monitor_commands_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_test.cpp)
+# Each command through the interpreter and the real table, without threads;
+# its operands compared on the whole machine state.
+add_executable(monitor_commands_tests ${CMAKE_CURRENT_LIST_DIR}/monitor_commands_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/monitor_command_operands_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support/machine_state.cpp)
 target_link_libraries(monitor_commands_tests PRIVATE pexul_monitor pexul_test_support GTest::gtest_main)
 gtest_discover_tests(monitor_commands_tests)
 

@@ -24,6 +24,8 @@ TEST(OperandReader, HexadecimalNumbers) {
         {"12345", 4, true, 0x1234},
         {"1FF", 2, true, 0x1F},
         {"0x12", 4, true, 0x12},  // the width counts the prefix
+        {"1000000000000000000123", 0, true, 0x123},  // the low 32 bits of any length
+        {"-1000000000000000000001", 0, true, 0xFFFFFFFF},
         {"g", 0, false, 7},
         {"", 0, false, 7},
         {"   \n", 8, false, 7},
@@ -47,6 +49,8 @@ TEST(OperandReader, NarrowFieldsKeepTheLowBits) {
     EXPECT_EQ(small, 0xFFFF);
     OperandReader("70000").decimal(small);
     EXPECT_EQ(small, 70000 & 0xFFFF);
+    OperandReader("18446744073709551619").decimal(small);  // 2^64 + 3
+    EXPECT_EQ(small, 3);
 }
 
 TEST(OperandReader, OperandsFollowOneAnotherWithOrWithoutBlanks) {

@@ -1,6 +1,7 @@
 // The built program against what surrounds it: standard input closed at
 // start, end requests by signal, FIFOs where files belong, program folders
-// with awkward names, and its resident memory over many page changes.
+// with awkward names, a host without room for a thread, and its resident
+// memory over many page changes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +27,17 @@ size_t count(const std::string& text, const std::string& part) {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
     return found;
 }
+
+std::set<std::string> files_in(const TempFolder& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files.insert(entry.path().filename().string());
+    return files;
+}
+
+// A scratch folder after a run that changed nothing in it.
+const std::set<std::string> files_at_start = {"image.bin", "pexul", "pexul.ini", "sram.ram", "stderr.txt",
+                                              "stdout.txt"};
 
 class Surroundings : public ::testing::Test {
 protected:
@@ -137,15 +149,52 @@ TEST_F(Surroundings, AStartWithoutRoomForAThreadEndsAtOnceAndSavesNothing) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     if (display != nullptr) ::setenv("DISPLAY", saved_display.c_str(), 1);
 
-    EXPECT_EQ(program.errors(), "cannot create the RTI thread: Resource temporarily unavailable\n");
+    EXPECT_EQ(program.errors(), "cannot create the signal thread: Resource temporarily unavailable\n");
     const std::string out = program.output();
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), size_t{12})), "MC68K Reset\n") << out;
     EXPECT_EQ(folder.read("sram.ram"), sram);
     EXPECT_EQ(folder.read("pexul.ini"), settings);
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        files.insert(entry.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"image.bin", "pexul", "pexul.ini", "sram.ram", "stderr.txt", "stdout.txt"}));
+    EXPECT_EQ(files_in(folder), files_at_start);
+}
+
+// A start whose n-th thread cannot be had (refused by a copy of the program
+// built to refuse it) ends with a failed start's code before the monitor has
+// shown its prompt or read a line: the piped wd writes no file, nothing is
+// saved, and the SRAM image and the settings file stay as they were.
+TEST_F(Surroundings, AStartThatFailsRunsNoCommandAndSavesNothing) {
+    std::filesystem::copy_file(PEXUL_THREAD_REFUSAL_PROGRAM, folder.file("pexul"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string sram(16384, '\x5A');
+    folder.write("sram.ram", sram);
+    const std::string settings = folder.read("pexul.ini");
+    // end_signal: sent once the machine is loaded; it comes during the
+    // start or after the program has ended, and changes neither outcome.
+    const struct {
+        const char* starts;
+        const char* thread;
+        int end_signal;
+    } cases[] = {{"0", "signal", 0}, {"1", "RTI", 0}, {"2", "CPU", 0}, {"3", "monitor", 0}, {"3", "monitor", SIGTERM}};
+    for (const auto& c : cases) {
+        ::setenv("PEXUL_THREAD_STARTS_BEFORE_REFUSAL", c.starts, 1);
+        ProgramRun program(folder);
+        ::unsetenv("PEXUL_THREAD_STARTS_BEFORE_REFUSAL");
+        // The input stays open: the program ends by itself.
+        program.write("wd 0 100 written.bin\nec ed0000 a5\nq\n");
+        if (c.end_signal != 0) {
+            EXPECT_TRUE(program.wait_for("MC68K Reset\n")) << program.output();
+            program.signal(c.end_signal);
+        }
+        EXPECT_EQ(program.wait_for_exit(), 255) << c.thread << program.output();
+        EXPECT_EQ(program.errors(), std::string("cannot create the ") + c.thread +
+                                        " thread: Resource temporarily unavailable\n");
+        const std::string out = program.output();
+        EXPECT_NE(out.find("MC68K Reset\n"), std::string::npos) << c.thread << out;
+        EXPECT_EQ(out.find("M68K>"), std::string::npos) << c.thread << out;
+        EXPECT_EQ(out.find("SRAM Saving"), std::string::npos) << c.thread << out;
+        EXPECT_EQ(folder.read("sram.ram"), sram) << c.thread;
+        EXPECT_EQ(folder.read("pexul.ini"), settings) << c.thread;
+        EXPECT_EQ(files_in(folder), files_at_start) << c.thread;
+    }
 }
 
 TEST_F(Surroundings, PageChangesKeepTheResidentMemoryBounded) {

@@ -158,7 +158,7 @@ TEST_F(RunThread, StopDuringADmaTransferEndsTheRunAfterThatStep) {
     ASSERT_EQ(memory.alloc_page(0x40), 1);
     ASSERT_EQ(memory.alloc_page(0x41), 1);
     // A link entry that leads to itself: $FFFF bytes from $400000 to DAR each
-    // time, until the unit bound.
+    // time, until the link limit.
     memory.write_long(0x400000, 0x400000);
     memory.write_word(0x400004, 0xFFFF);
     memory.write_long(0x400006, 0x400000);
@@ -176,7 +176,7 @@ TEST_F(RunThread, StopDuringADmaTransferEndsTheRunAfterThatStep) {
     const std::string active = "\tDMAC\tChannel #0 Active.\n\tDMAC\tChannel #0 transfer cut after ";
     ASSERT_EQ(text.compare(0, active.size(), active), 0) << text;
     const unsigned long moved = std::strtoul(text.c_str() + active.size(), nullptr, 10);
-    EXPECT_LT(moved, DMAC::unit_limit);
+    EXPECT_LT(moved, uint64_t{DMAC::link_limit} * 0xFFFF);
     EXPECT_EQ(moved % DMAC::stop_look_units, 0u);
     EXPECT_EQ(text.substr(active.size()), std::to_string(moved) + " units.\n\tDMAC\tOperation #0 completed.\n");
     EXPECT_EQ(dmac.bytes[0], 0xE0);

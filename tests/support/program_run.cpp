@@ -41,6 +41,11 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, Output output, Input input_k
         return;
     }
     const std::string program = program_path.empty() ? folder.file("pexul") : program_path;
+    // Gone before the program starts, so that a wait finds nothing of an
+    // earlier run in the same folder.
+    std::error_code ignored;
+    std::filesystem::remove(output_file_, ignored);
+    std::filesystem::remove(error_file_, ignored);
     // A write to a program that has ended is a short write, not the end of
     // the test.
     std::signal(SIGPIPE, SIG_IGN);

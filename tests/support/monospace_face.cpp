@@ -25,6 +25,7 @@ struct MonospaceFace::Pango {
     cairo_t* cairo = cairo_create(image);
     PangoLayout* layout = pango_cairo_create_layout(cairo);
     PangoFontDescription* font = pango_font_description_from_string("Monospace");
+    double char_width = 0;  // Pango units
 
     ~Pango() {
         pango_font_description_free(font);
@@ -38,6 +39,10 @@ MonospaceFace::MonospaceFace(int height) : pango_(std::make_unique<Pango>()) {
     pango_context_set_language(pango_layout_get_context(pango_->layout), environment_language());
     pango_font_description_set_absolute_size(pango_->font, height * PANGO_SCALE);
     pango_layout_set_font_description(pango_->layout, pango_->font);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(pango_layout_get_context(pango_->layout), pango_->font, nullptr);
+    pango_->char_width = pango_font_metrics_get_approximate_digit_width(metrics);
+    pango_font_metrics_unref(metrics);
 }
 
 MonospaceFace::~MonospaceFace() = default;
@@ -57,9 +62,9 @@ GlyphInk MonospaceFace::ink(const std::string& character, int cell_width) const 
     pango_layout_set_text(pango_->layout, character.data(), static_cast<int>(character.size()));
     PangoRectangle ink, logical;
     pango_layout_get_extents(pango_->layout, &ink, &logical);
-    if (ink.width <= 0 || logical.width <= 0) return {};
-    const double scale = static_cast<double>(cell_width) / logical.width;
-    const double left = ink.x - logical.x;
+    if (ink.width <= 0 || pango_->char_width <= 0) return {};
+    const double scale = cell_width / pango_->char_width;
+    const double left = (pango_->char_width - logical.width) / 2 + ink.x - logical.x;
     return {left * scale, (left + ink.width) * scale};
 }
 

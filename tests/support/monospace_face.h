@@ -20,8 +20,8 @@ public:
 
     std::string family() const;
     // The character (one UTF-8 character) in a cell cell_width pixels wide:
-    // the glyph's advance, a fixed-pitch face's character width, scaled to
-    // the cell.
+    // the face's character width (its digits' advance) scaled to the cell,
+    // the glyph's advance box centred in it.
     GlyphInk ink(const std::string& character, int cell_width) const;
 
 private:

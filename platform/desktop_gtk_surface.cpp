@@ -77,8 +77,17 @@ void draw_text(Surface& surface, const TextRun& run) {
     pango_layout_set_font_description(layout, font);
     PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout), font, nullptr);
     const double line_height = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
-    const double char_width = pango_font_metrics_get_approximate_char_width(metrics);
+    // A fixed-pitch face's advance, which its digits have too. (The average
+    // width of a sample text would hang on the locale's language, whose
+    // sample may be of characters that another face draws.)
+    const double char_width = pango_font_metrics_get_approximate_digit_width(metrics);
     pango_font_metrics_unref(metrics);
+    // The glyph boxes come from a layout that keeps the unscaled space: in
+    // the scaled one Pango takes the advances at the vertical scale, which
+    // would set each glyph off the centre of its cell by up to 2 pixels in
+    // a face whose line height is far from twice its character width.
+    PangoLayout* measuring = pango_cairo_create_layout(cairo);
+    pango_layout_set_font_description(measuring, font);
 
     gchar* text = g_utf8_make_valid(run.text.data(), static_cast<gssize>(run.text.size()));
     if (line_height > 0 && char_width > 0) {
@@ -92,9 +101,11 @@ void draw_text(Surface& surface, const TextRun& run) {
         const double cell = width / x_scale / static_cast<double>(g_utf8_strlen(text, -1));
         double cell_left = 0;
         for (const gchar* character = text; *character != '\0'; character = g_utf8_next_char(character)) {
-            pango_layout_set_text(layout, character, static_cast<int>(g_utf8_next_char(character) - character));
+            const int length = static_cast<int>(g_utf8_next_char(character) - character);
+            pango_layout_set_text(layout, character, length);
+            pango_layout_set_text(measuring, character, length);
             PangoRectangle logical;
-            pango_layout_get_extents(layout, nullptr, &logical);
+            pango_layout_get_extents(measuring, nullptr, &logical);
             const double glyph_left = static_cast<double>(logical.x) / PANGO_SCALE;
             const double glyph_width = static_cast<double>(logical.width) / PANGO_SCALE;
             cairo_move_to(cairo, cell_left + (cell - glyph_width) / 2 - glyph_left,
@@ -105,6 +116,7 @@ void draw_text(Surface& surface, const TextRun& run) {
     }
     g_free(text);
     pango_font_description_free(font);
+    g_object_unref(measuring);
     g_object_unref(layout);
     cairo_destroy(cairo);
     copy_image(image, surface);

@@ -29,12 +29,14 @@ std::string_view trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// Case folds in ASCII alone: a desktop run takes its locale from the
+// environment, and a Turkish one has no lower case of 'I' for the C library.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
     return true;
 }
 

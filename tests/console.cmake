@@ -1,6 +1,6 @@
 # Helpers every area's tests may use: console capture and input, scratch folders.
 add_library(pexul_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/support/console_capture.cpp
-                                       ${CMAKE_CURRENT_LIST_DIR}/support/other_user.cpp)
+                                       ${CMAKE_CURRENT_LIST_DIR}/support/permission_checks.cpp)
 target_link_libraries(pexul_test_support PUBLIC pexul_console GTest::gtest)
 
 add_executable(console_tests

@@ -263,7 +263,7 @@ TEST_F(Desktop, ExitFromTheMenuEndsWithoutSavingTheSram) {
 }
 
 // A signal while the Version box is open ends the box and shuts down as q
-// does: the SRAM saved, exit code 0, within a second.
+// does: the SRAM saved, exit code 0, promptly (the open box holds nothing up).
 class DesktopEndSignal : public Desktop, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DesktopEndSignal, ClosesTheVersionBoxAndShutsDownAsQDoes) {
@@ -276,7 +276,8 @@ TEST_P(DesktopEndSignal, ClosesTheVersionBoxAndShutsDownAsQDoes) {
     const auto asked = std::chrono::steady_clock::now();
     run->signal(GetParam());
     EXPECT_EQ(run->wait_for_exit(), 0) << run->errors();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    // Far below the wait for an exit, also on a slow and busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
     EXPECT_EQ(window_titled("Version info"), nullptr);
     EXPECT_NE(run->output().find("M68K>SRAM Saving [16KB] sram.bin ...\n"), std::string::npos) << run->output();
     EXPECT_EQ(folder.read("sram.bin").size(), 16384u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ TEST_F(Profile, IntegersReadAsTheProfileReaderDoes) {
         EXPECT_EQ(platform::profile_int("system", c.key, 99, ini.c_str()), c.expected) << c.key;
     EXPECT_EQ(platform::profile_int("nosection", "neg", 256, ini.c_str()), 256);
     EXPECT_EQ(platform::profile_int("system", "neg", 256, dir.file("none.ini").c_str()), 256);
+}
+
+// In a Turkish locale too, which a desktop run takes from the environment.
+TEST_F(Profile, NamesMatchWithoutCaseInAnyLocale) {
+    const std::string kept = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "tr_TR.UTF-8") == nullptr) GTEST_SKIP() << "no tr_TR.UTF-8 locale here";
+    given("[SYSTEM]\nINTERRUPT_DELAY_STEP=12\n");
+    const int found = platform::profile_int("system", "interrupt_delay_step", 99, ini.c_str());
+    std::setlocale(LC_CTYPE, kept.c_str());
+    EXPECT_EQ(found, 12);
 }
 
 TEST_F(Profile, StringsWithDefaultAndLimit) {

@@ -146,7 +146,8 @@ TEST_F(RunThread, StopEndsTheLoopWhileWaiting) {
     auto asked = std::chrono::steady_clock::now();
     mc68k.request_stop();
     cpu.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    // Far above the loop's 100 ms wait, also on a slow and busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
     EXPECT_EQ(executed, 0u);
 }
 

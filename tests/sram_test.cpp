@@ -17,7 +17,7 @@
 #include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/other_user.h"
+#include "tests/support/permission_checks.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(SramSave, ImageTheUserMayNotWriteIsKept) {
         std::filesystem::permissions(folder.file("pexul.ini"), std::filesystem::perms(0666));
         std::filesystem::permissions(folder.file("old.ram"), mode);
         fill_sram_page();
-        as_another_user([&] {
+        with_permission_checks([&] {
             EXPECT_EQ(save(), "SRAM not saved: old.ram: Permission denied\n");
             EXPECT_EQ(image_name(), "sram.ram");
         });
@@ -234,7 +234,7 @@ TEST_F(SramSave, ReadOnlyFolderWritesInPlace) {
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
     fill_sram_page();
     const std::string saved_bytes = sram_bytes(0x4000);
-    as_another_user([&] {
+    with_permission_checks([&] {
         EXPECT_EQ(save(), "SRAM Saving [16KB] sram.ram ...\n");
         EXPECT_TRUE(folder.read("sram.ram") == saved_bytes);
         folder_write_in_place("pexul.ini", "[system]\n");

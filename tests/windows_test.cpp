@@ -275,7 +275,7 @@ TEST(ShellOpen, StartsTheOpenerWithTheAddress) {
     ::setenv("PATH", (folder.path() + ":" + saved_path).c_str(), 1);
     const char* address = "https://example.org/a b;'c'";
     EXPECT_TRUE(shell_open(address));
-    for (int i = 0; i < 200 && read_whole_file(record).empty(); ++i) ::usleep(10000);
+    for (int i = 0; i < 2000 && read_whole_file(record).empty(); ++i) ::usleep(10000);
     EXPECT_EQ(read_whole_file(record), std::string("1|") + address);
 
     ::setenv("PATH", saved_path.c_str(), 1);

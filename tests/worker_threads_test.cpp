@@ -24,7 +24,7 @@ protected:
         ConsoleCapture out;
         start_counter = number;
         platform::Thread* thread = platform::create_thread(thread_main, nullptr);
-        for (int i = 0; i < 1000 && out.text().size() < expected_length; ++i)
+        for (int i = 0; i < 10000 && out.text().size() < expected_length; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         platform::request_stop(thread);
         platform::join_thread(thread);

@@ -5,7 +5,7 @@
 //   window|<title>|<X window id>|<mapped>|<modal>|<owner's title>
 //   text|<a message box's text>
 //   item|<menu path>|<x>|<y>|<width>|<height>|<mapped>      (path: "_Help/_Version", "_Help/-")
-//   button|<label>|<x>|<y>|<width>|<height>|<mapped>
+//   button|<label>|<x>|<y>|<width>|<height>|<mapped>      (OK: "_OK" in every locale)
 //
 // Positions are on the screen. Menus are reported from their menu bar, with
 // or without being open; their pop-up windows are not listed as windows.
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -44,6 +45,14 @@ std::string place(GtkWidget* widget) {
            std::to_string(where.height) + "|" + (gtk_widget_get_mapped(widget) ? "1" : "0");
 }
 
+// A message box's OK button has GTK's translation of "_OK" for the locale:
+// it is reported as "_OK" in every locale.
+std::string button_label(GtkButton* button) {
+    const char* label = gtk_button_get_label(button);
+    if (label != nullptr && std::strcmp(label, g_dgettext("gtk30", "_OK")) == 0) return "_OK";
+    return plain(label);
+}
+
 void report_menu(GtkWidget* shell, const std::string& path, std::string& out);
 
 void report_widget(GtkWidget* widget, const std::string& path, std::string& out) {
@@ -60,7 +69,7 @@ void report_widget(GtkWidget* widget, const std::string& path, std::string& out)
         return;
     }
     if (GTK_IS_BUTTON(widget)) {
-        out += "button|" + plain(gtk_button_get_label(GTK_BUTTON(widget))) + place(widget) + "\n";
+        out += "button|" + button_label(GTK_BUTTON(widget)) + place(widget) + "\n";
         return;
     }
     if (GTK_IS_CONTAINER(widget)) report_menu(widget, path, out);

@@ -8,11 +8,16 @@
 // one input stays quick. Output goes to memory, and past a few kilobytes per
 // input it is dropped before it is formatted.
 //
-// Checks: d, u, bl and r where it prints the register dump change nothing
-// of the machine (the CPU record, the RTI control word, the pages of the
-// 24-bit space and their bytes) but u its listing address; and a
-// value that ec, es or el writes to RAM reads back from the first line of a
-// d at its address.
+// Checks: what each line changes (the monitor's number and name fields, the
+// registers, SR, PC, VSR, the step count, the breakpoint slots, the RTI
+// control word, the process, which pages exist, the listing and dump
+// addresses, the bytes that ec, es and el enter) is what a model of the
+// commands makes of the line, reading its operands with a reader of its own
+// (fuzz/monitor_model.h), and a page that stays keeps its memory; d, u, bl and
+// r where it prints the register dump change nothing of the machine (the
+// CPU record, the RTI control word, the pages of the 24-bit space and their
+// bytes) but u its listing address; and a value that ec, es or el writes to
+// RAM reads back from the first line of a d at its address.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +25,7 @@
 
 #include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
+#include "fuzz/monitor_model.h"
 #include "fuzz/unchanged_machine.h"
 #include "host/monitor.h"
 #include "host/rti.h"
@@ -51,23 +57,11 @@ void set_up_machine() {
     resume_output();
 }
 
-// True for a line whose command is u with more lines than the bound, or wd
-// with a longer range: the operands are read as the command reads them.
-bool too_costly(const Monitor& state) {
-    size_t at = 0;
-    while (state.line[at] == 't') ++at;  // after t the next letter runs too
-    const char letter = state.line[at];
-    if (letter == 'u') {
-        uint32_t first = 0, count = 0;
-        const int found = OperandReader(state.line + at + 1).hex(first, 8).hex(count, 8).found();
-        return found >= 2 && count > most_listing_lines;
-    }
-    if (letter == 'w' && state.line[at + 1] == 'd') {
-        uint32_t start = state.first_number, end = state.second_number;
-        OperandReader(state.line + at + 2).hex(start).hex(end);
-        return end > start && end - start > most_saved_bytes;
-    }
-    return false;
+// True for a line whose u lists more lines than the bound, or whose wd
+// saves a longer range.
+bool too_costly(const fuzz::LineEffects& line) {
+    if (line.lists && line.listing_count > most_listing_lines) return true;
+    return line.saves && line.save_end > line.save_start && line.save_end - line.save_start > most_saved_bytes;
 }
 
 // What the commands that only look may not change: the machine (u's
@@ -99,34 +93,102 @@ bool only_looks(const char* line) {
     return false;
 }
 
-// Where the value of the ec, es or el just run went, from the fields it was
-// read into.
-struct Entered {
-    uint32_t address = 0, value = 0;
-    int width = 0;  // 0: the line entered nothing
-};
-
-Entered entered(const Monitor& state) {
-    if (state.line[0] != 'e') return {};
-    switch (state.line[1]) {
-    case 'c': return {state.first_number, state.byte_value, 1};
-    case 's': return {state.second_number, state.small_number, 2};
-    case 'l': return {state.first_number, state.second_number, 4};
-    }
-    return {};
+// What the commands change, as the model holds it.
+fuzz::MonitorState current_state() {
+    fuzz::MonitorState s;
+    s.byte_value = monitor.byte_value;
+    s.process = monitor.process;
+    s.small_number = monitor.small_number;
+    s.first_number = monitor.first_number;
+    s.second_number = monitor.second_number;
+    s.dump_address = monitor.dump_address;
+    s.next_dump_address = monitor.next_dump_address;
+    s.file_name.assign(monitor.file_name, strnlen(monitor.file_name, sizeof monitor.file_name));
+    for (int i = 0; i < 16; ++i) s.reg[i] = mc68k.reg[i];
+    s.usp = mc68k.USP;
+    s.ssp = mc68k.SSP;
+    s.pc = mc68k.PC;
+    s.step_count = mc68k.step_count;
+    s.listing_address = mc68k.disassembly_address;
+    s.sr = mc68k.SR;
+    s.vsr = mc68k.VSR;
+    s.rti_control = rti.control;
+    for (int i = 0; i < fuzz::model_breakpoint_slots; ++i) s.breakpoints[i] = mc68k.breakpoints[i];
+    for (int i = 0; i < fuzz::model_pages; ++i) s.page[i] = memory.page_at(static_cast<uint16_t>(i)) != nullptr;
+    return s;
 }
+
+// The first part of the state in which the monitor differs from the model.
+const char* difference(const fuzz::MonitorState& model, const fuzz::MonitorState& actual) {
+    if (model.byte_value != actual.byte_value || model.small_number != actual.small_number ||
+        model.first_number != actual.first_number || model.second_number != actual.second_number)
+        return "a command stores the numbers that its line holds";
+    if (model.dump_address != actual.dump_address || model.next_dump_address != actual.next_dump_address)
+        return "d dumps at the address that its line holds, or goes on from the last dump";
+    if (model.file_name != actual.file_name) return "wd and wr take the file name that their line holds";
+    if (std::memcmp(model.reg, actual.reg, sizeof model.reg) != 0 || model.usp != actual.usp ||
+        model.ssp != actual.ssp)
+        return "r stores the register that its line names";
+    if (model.sr != actual.sr || model.pc != actual.pc) return "rsr and rpc store the value that their line holds";
+    if (model.vsr != actual.vsr || model.rti_control != actual.rti_control)
+        return "the switches and run commands change the bits that they name";
+    if (model.step_count != actual.step_count) return "t, g and p1 set the step count";
+    if (model.listing_address != actual.listing_address) return "u lists from the address that its line holds";
+    if (std::memcmp(model.breakpoints, actual.breakpoints, sizeof model.breakpoints) != 0)
+        return "bs and bc change the slot that the scan or the line names";
+    if (std::memcmp(model.page, actual.page, sizeof model.page) != 0)
+        return "ma and mf act on the page that their line names";
+    if (model.process != actual.process) return "c chooses the process that its line names";
+    return nullptr;
+}
+
+// A listing moves its address past each instruction: 2 to 10 bytes a line.
+void check_listing(const fuzz::MonitorState& model, const fuzz::LineEffects& line, fuzz::MonitorState& actual) {
+    if (!line.lists) return;
+    const uint32_t moved = actual.listing_address - model.listing_address;
+    fuzz::require(moved >= 2 * line.listing_count && moved <= 10 * line.listing_count,
+                  "u lists the lines that its line asks for, from its address");
+    actual.listing_address = model.listing_address;
+}
+
+// The bytes at the entered value's address, where a page holds them.
+struct EnteredBytes {
+    uint8_t* at[4] = {};
+    uint8_t before[4] = {};
+
+    void take(const fuzz::EnteredValue& value) {
+        for (int i = 0; i < value.width; ++i) {
+            const uint32_t address = value.address + static_cast<uint32_t>(i);
+            uint8_t* page = memory.page_at(static_cast<uint16_t>(address >> 16));
+            at[i] = page != nullptr ? page + (address & 0xFFFF) : nullptr;
+            before[i] = at[i] != nullptr ? *at[i] : 0;
+        }
+    }
+};
 
 // Writes land in an allocated page outside the ROM pages $F0-$FF; an
 // aligned word or long lies in one page.
-bool is_ram(const Entered& value) {
-    if (value.address % value.width != 0) return false;
-    return memory.page_at(value.address >> 16) != nullptr && (value.address & 0x00F00000) != 0x00F00000;
+bool lands_in_ram(const fuzz::EnteredValue& value, const EnteredBytes& bytes) {
+    return value.width != 0 && !value.refused && (value.address & 0x00F00000) != 0x00F00000 &&
+           bytes.at[0] != nullptr;
+}
+
+// The entered value is in RAM; elsewhere a page's bytes stay.
+void check_entered(const fuzz::EnteredValue& value, const EnteredBytes& bytes) {
+    const bool writes = lands_in_ram(value, bytes);
+    for (int i = 0; i < value.width; ++i) {
+        if (bytes.at[i] == nullptr) continue;
+        const auto expected = static_cast<uint8_t>(value.value >> 8 * (value.width - 1 - i));
+        fuzz::require(*bytes.at[i] == (writes ? expected : bytes.before[i]),
+                      writes ? "ec, es and el write the value that their line holds at its address"
+                             : "a refused or ROM write leaves the bytes");
+    }
 }
 
 // Types "d address" and reads the value's bytes back from the dump's first
 // line (after its header); the monitor's fields are kept as the input left
 // them, and the output of the dump goes to a buffer of its own.
-void check_read_back(const Entered& value) {
+void check_read_back(const fuzz::EnteredValue& value) {
     const Monitor typed = monitor;
     char dump[128] = {};
     console.collect(dump, sizeof dump - 1);
@@ -145,14 +207,31 @@ void check_read_back(const Entered& value) {
     fuzz::require(shown == value.value, "the value entered reads back with d");
 }
 
-// One pass of the monitor loop, with the line given instead of read.
+// The pages that stay keep their memory (ma of an allocated page among them).
+void check_pages_kept(uint8_t* const (&before)[fuzz::model_pages]) {
+    for (int i = 0; i < fuzz::model_pages; ++i) {
+        uint8_t* page = memory.page_at(static_cast<uint16_t>(i));
+        fuzz::require(page == nullptr || before[i] == nullptr || page == before[i],
+                      "a page that stays keeps its memory");
+    }
+}
+
+// One pass of the monitor loop, with the line given instead of read: the
+// model reads the line first, and what the monitor did must match it.
 void type_line(const char* text, size_t length) {
     monitor.prompt();
     std::memset(monitor.line, 0, sizeof monitor.line);
     monitor.first_number = first_number_default;
     std::memcpy(monitor.line, text, length);
     fuzz::confine_names(monitor.line, length);
-    if (too_costly(monitor)) return;
+
+    fuzz::MonitorState model = current_state();
+    const fuzz::LineEffects line = fuzz::apply_monitor_line(monitor.line, model);
+    if (too_costly(line)) return;
+    EnteredBytes entered;
+    entered.take(line.entered);
+    uint8_t* pages_before[fuzz::model_pages];
+    for (int i = 0; i < fuzz::model_pages; ++i) pages_before[i] = memory.page_at(static_cast<uint16_t>(i));
 
     const bool checked = only_looks(monitor.line);
     if (checked && !before_is_current) take_state();
@@ -163,9 +242,14 @@ void type_line(const char* text, size_t length) {
         fuzz::require(rti.control == rti_control_before, "d, u, bl and r leave the RTI control word");
     }
 
-    if (const Entered value = entered(monitor); value.width != 0 && is_ram(value)) {
+    fuzz::MonitorState actual = current_state();
+    check_listing(model, line, actual);
+    if (const char* wrong = difference(model, actual)) fuzz::require(false, wrong);
+    check_pages_kept(pages_before);
+    check_entered(line.entered, entered);
+    if (lands_in_ram(line.entered, entered)) {
         pause_output();
-        check_read_back(value);
+        check_read_back(line.entered);
         resume_output();
     }
 }

@@ -25,7 +25,12 @@
 //   that writes SR whole, or (the upper byte) by one that writes CCR, or by
 //   an exception entry; previous_sr only by an instruction that writes SR;
 // - VSR, the listing address and the delay step stay, and only the
-//   invalid-code entry sets the step count (to 1, its last step).
+//   invalid-code entry sets the step count (to 1, its last step);
+// - an instruction between data registers that fuzz/executor_model.h
+//   models (arithmetic, logical, single-operand, quick, MOVEQ, shifts and
+//   rotates) left D0-D7 and the condition codes as the model computes them:
+//   the fast path and the checked step share the handlers, so the model
+//   sees the faults that comparing the two cannot.
 // After the run no page has come or gone and the ROM pages are unchanged.
 #include <algorithm>
 #include <bit>
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "executor/form_table.h"
+#include "fuzz/executor_model.h"
 #include "fuzz/fresh_machine.h"
 #include "fuzz/harness.h"
 #include "machine/mc68k.h"
@@ -262,6 +268,7 @@ struct StepStart {
     uint16_t mfp, scc, io;
     bool supervisor;
     uint32_t a7, usp, ssp;
+    uint32_t d[8];
 };
 
 StepStart step_start(uint16_t opcode) {
@@ -283,6 +290,7 @@ StepStart step_start(uint16_t opcode) {
     s.a7 = mc68k.A(7);
     s.usp = mc68k.USP;
     s.ssp = mc68k.SSP;
+    for (int i = 0; i < 8; ++i) s.d[i] = mc68k.D(i);
     return s;
 }
 
@@ -385,6 +393,25 @@ void check_instruction(const StepStart& s) {
         fuzz::require(mc68k.PC == s.pc + 2u * form.length || trapped, "PC moves past the instruction's words");
 }
 
+void check_against_model(const StepStart& s) {
+    uint32_t d[8];
+    std::copy(std::begin(s.d), std::end(s.d), d);
+    uint8_t codes = static_cast<uint8_t>(s.sr & ConditionCodes::all_bits);
+    if (!fuzz::model_register_step(s.opcode, d, codes)) return;
+    for (int i = 0; i < 8; ++i)
+        fuzz::require(mc68k.D(i) == d[i], "the data registers hold what the model of the instruction computes");
+    struct Flag {
+        uint8_t bit;
+        const char* what;
+    };
+    static constexpr Flag flags[] = {{fuzz::ccr::x, "X is what the model of the instruction computes"},
+                                     {fuzz::ccr::n, "N is what the model of the instruction computes"},
+                                     {fuzz::ccr::z, "Z is what the model of the instruction computes"},
+                                     {fuzz::ccr::v, "V is what the model of the instruction computes"},
+                                     {fuzz::ccr::c, "C is what the model of the instruction computes"}};
+    for (const Flag& flag : flags) fuzz::require(((mc68k.SR ^ codes) & flag.bit) == 0, flag.what);
+}
+
 void check_step(const StepStart& before) {
     check_stack_pointers(before);
     fuzz::require(mc68k.VSR == before.vsr && mc68k.disassembly_address == before.disassembly_address &&
@@ -400,6 +427,7 @@ void check_step(const StepStart& before) {
                   "requests stay pending until they are accepted");
     fuzz::require(mc68k.interrupt_delay == (before.delay ? before.delay - 1 : 0), "the delay counts down once a step");
     check_instruction(before);
+    check_against_model(before);
 }
 
 // ---- The two runs.

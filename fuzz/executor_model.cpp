@@ -104,14 +104,25 @@ bool two_registers(uint16_t opcode, uint32_t (&d)[8], Codes& cc) {
     return true;
 }
 
+// MOVE Dy,Dx: lines 1 (byte), 3 (word) and 2 (long), both modes 000.
+bool move(uint16_t opcode, uint32_t (&d)[8], Codes& cc) {
+    if ((opcode & 0x01F8) != 0) return false;
+    static constexpr int size_of_line[] = {0, 0, 2, 1};
+    const Size size = sizes[size_of_line[opcode >> 12]];
+    const uint64_t value = size.of(d[opcode & 7]);
+    size.put(d[opcode >> 9 & 7], value);
+    cc.logical(value, size);
+    return true;
+}
+
 // Line 4 with a data register: NEGX, CLR, NEG, NOT, TST, SWAP, EXT.
 bool one_register(uint16_t opcode, uint32_t (&d)[8], Codes& cc) {
     uint32_t& reg = d[opcode & 7];
-    const int size_bits = opcode >> 6 & 3;
-    if ((opcode & 0xF138) == 0x4000 && size_bits < 3) {
+    const int size_bits = opcode >> 6 & 3, group = opcode >> 9 & 7;  // NEGX, CLR, NEG, NOT, -, TST
+    if ((opcode & 0xF138) == 0x4000 && size_bits < 3 && group != 4 && group < 6) {
         const Size size = sizes[size_bits];
         const uint64_t value = size.of(reg);
-        switch (opcode >> 9 & 7) {
+        switch (group) {
         case 0: {  // NEGX: 0 - d - X
             const bool x = cc.has(ccr::x);
             const uint64_t r = (0 - value - (x ? 1 : 0)) & size.mask();
@@ -141,11 +152,10 @@ bool one_register(uint16_t opcode, uint32_t (&d)[8], Codes& cc) {
             size.put(reg, ~value);
             cc.logical(size.of(reg), size);
             return true;
-        case 5:  // TST
+        default:  // TST
             cc.logical(value, size);
             return true;
         }
-        return false;
     }
     switch (opcode & 0xFFF8) {
     case 0x4840:  // SWAP
@@ -230,6 +240,9 @@ bool model_register_step(uint16_t opcode, uint32_t (&d)[8], uint8_t& codes) {
     Codes cc{bits};
     bool modelled = false;
     switch (opcode >> 12) {
+    case 0x1:
+    case 0x2:
+    case 0x3: modelled = move(opcode, registers, cc); break;
     case 0x4: modelled = one_register(opcode, registers, cc); break;
     case 0x5: modelled = quick(opcode, registers, cc); break;
     case 0x7:  // MOVEQ: every word of the line, bit 8 not examined

@@ -1,10 +1,10 @@
 // The fuzz target's own account of a few instructions whose operands are
 // data registers, written from the instruction set's rules rather than from
 // the executor, so that a fault in a handler (which the fast path and the
-// checked step share) shows as a difference: ADD, SUB, CMP, ADDX, SUBX, AND,
-// OR, EOR, MULU, MULS and EXG between two data registers; NEG, NEGX, NOT,
-// CLR, TST, SWAP, EXT, ADDQ and SUBQ on one; MOVEQ; and the register shifts
-// and rotates.
+// checked step share) shows as a difference: MOVE, ADD, SUB, CMP, ADDX,
+// SUBX, AND, OR, EOR, MULU, MULS and EXG between two data registers; NEG,
+// NEGX, NOT, CLR, TST, SWAP, EXT, ADDQ and SUBQ on one; MOVEQ; and the
+// register shifts and rotates.
 #pragma once
 
 #include <cstdint>

@@ -27,8 +27,8 @@
 // - VSR, the listing address and the delay step stay, and only the
 //   invalid-code entry sets the step count (to 1, its last step);
 // - an instruction between data registers that fuzz/executor_model.h
-//   models (arithmetic, logical, single-operand, quick, MOVEQ, shifts and
-//   rotates) left D0-D7 and the condition codes as the model computes them:
+//   models (moves, arithmetic, logical, single-operand, quick, MOVEQ,
+//   shifts and rotates) left D0-D7 and the condition codes as the model computes them:
 //   the fast path and the checked step share the handlers, so the model
 //   sees the faults that comparing the two cannot.
 // After the run no page has come or gone and the ROM pages are unchanged.

@@ -31,6 +31,8 @@ struct Line {
     // The operands after the command letter at `at` and `letters` more.
     OperandText operands(size_t at, int letters) const { return OperandText(text + at + letters); }
 
+    // rusp and ra8 store the user stack pointer, rssp the supervisor one:
+    // into A7 in their own state, into the saved field in the other.
     void store_user_stack(uint32_t value) { (s.sr & supervisor ? s.usp : s.reg[a7]) = value; }
     void store_supervisor_stack(uint32_t value) { (s.sr & supervisor ? s.reg[a7] : s.ssp) = value; }
 

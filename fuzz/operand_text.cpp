@@ -1,7 +1,5 @@
 #include "fuzz/operand_text.h"
 
-#include <limits>
-
 namespace fuzz {
 
 namespace {
@@ -14,16 +12,13 @@ int digit_value(char c, int base) {
     return value < base ? value : -1;
 }
 
-// The digits read for one number: its magnitude, whether it passed 64 bits.
+// The digits read for one number, and the low 32 bits of their value.
 struct Digits {
-    uint64_t magnitude = 0;
-    bool too_large = false;
+    uint32_t low_bits = 0;
     int count = 0;
 
     void add(int digit, int base) {
-        const uint64_t limit = std::numeric_limits<uint64_t>::max();
-        if (magnitude > (limit - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) too_large = true;
-        else magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+        low_bits = low_bits * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
         ++count;
     }
 };
@@ -67,29 +62,18 @@ bool OperandText::stored(bool matched) {
     return matched;
 }
 
-bool OperandText::hex(uint32_t& value, int width) {
+bool OperandText::number(uint32_t& value, int width, int base) {
     if (!start()) return stored(false);
     bool negative = false;
     Digits digits;
-    if (!read_number(at_, width > 0 ? width : -1, 16, negative, digits)) return stored(false);
-    uint64_t number = std::numeric_limits<uint64_t>::max();
-    if (!digits.too_large) number = negative ? 0 - digits.magnitude : digits.magnitude;
-    value = static_cast<uint32_t>(number);
+    if (!read_number(at_, width > 0 ? width : -1, base, negative, digits)) return stored(false);
+    value = negative ? 0 - digits.low_bits : digits.low_bits;
     return stored(true);
 }
 
-bool OperandText::decimal(uint32_t& value) {
-    if (!start()) return stored(false);
-    bool negative = false;
-    Digits digits;
-    if (!read_number(at_, -1, 10, negative, digits)) return stored(false);
-    const uint64_t most = uint64_t{1} << 63;  // the long's lowest value, negated
-    uint64_t number;
-    if (negative) number = digits.too_large || digits.magnitude > most ? most : 0 - digits.magnitude;
-    else number = digits.too_large || digits.magnitude >= most ? most - 1 : digits.magnitude;
-    value = static_cast<uint32_t>(number);
-    return stored(true);
-}
+bool OperandText::hex(uint32_t& value, int width) { return number(value, width, 16); }
+
+bool OperandText::decimal(uint32_t& value) { return number(value, 0, 10); }
 
 bool OperandText::name(std::string& value) {
     if (!start()) return stored(false);

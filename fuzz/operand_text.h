@@ -15,12 +15,10 @@ public:
     explicit OperandText(const char* text) : at_(text) {}
 
     // "%x" (width 0) or "%Nx": an optional sign and "0x", then hex digits,
-    // all within the width. The low 32 bits of the number as the C library
-    // converts it (an unsigned long, wrapped when negative, all ones past
-    // its range).
+    // all within the width. The low 32 bits of the number, however many
+    // digits it has; a negative one wrapped.
     bool hex(uint32_t& value, int width = 0);
-    // "%d": an optional sign and decimal digits; the low 32 bits of the
-    // long it converts to (held at the long's limits past them).
+    // "%d": an optional sign and decimal digits; the low 32 bits likewise.
     bool decimal(uint32_t& value);
     // "%s": the characters up to the next white space.
     bool name(std::string& value);
@@ -29,6 +27,7 @@ public:
 
 private:
     bool start();  // skips white space; false when nothing is left to read
+    bool number(uint32_t& value, int width, int base);
     bool stored(bool matched);
 
     const char* at_;

@@ -26,11 +26,11 @@
 //   an exception entry; previous_sr only by an instruction that writes SR;
 // - VSR, the listing address and the delay step stay, and only the
 //   invalid-code entry sets the step count (to 1, its last step);
-// - an instruction between data registers that fuzz/executor_model.h
-//   models (moves, arithmetic, logical, single-operand, quick, MOVEQ,
-//   shifts and rotates) left D0-D7 and the condition codes as the model computes them:
-//   the fast path and the checked step share the handlers, so the model
-//   sees the faults that comparing the two cannot.
+// - an instruction on data registers that fuzz/executor_model.h models
+//   (moves, arithmetic, logical, single-operand, quick, MOVEQ, shifts and
+//   rotates) left D0-D7 and the condition codes as the model computes
+//   them: the fast path and the checked step share the handlers, so the
+//   model sees the faults that comparing the two cannot.
 // After the run no page has come or gone and the ROM pages are unchanged.
 #include <algorithm>
 #include <bit>
@@ -393,6 +393,7 @@ void check_instruction(const StepStart& s) {
         fuzz::require(mc68k.PC == s.pc + 2u * form.length || trapped, "PC moves past the instruction's words");
 }
 
+// D0-D7 and X N Z V C after a step whose form the model knows.
 void check_against_model(const StepStart& s) {
     uint32_t d[8];
     std::copy(std::begin(s.d), std::end(s.d), d);

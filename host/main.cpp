@@ -23,10 +23,9 @@ constexpr size_t thread_stack_size = 2 * 1024 * 1024;
 
 // One line on standard error when the program cannot run on what is left.
 bool stack_is_enough() {
-    const size_t room = platform::stack_room();
-    if (room >= main_stack_needed) return true;
-    const std::string line = "the stack limit leaves " + std::to_string(room / 1024) + " KB, the program needs " +
-                             std::to_string(main_stack_needed / 1024) + " KB: raise it (ulimit -s)\n";
+    const std::string shortfall = platform::stack_shortfall(main_stack_needed, "program");
+    if (shortfall.empty()) return true;
+    const std::string line = shortfall + ": raise it (ulimit -s)\n";
     [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
     return false;
 }

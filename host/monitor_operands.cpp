@@ -1,6 +1,7 @@
 #include "host/monitor_operands.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -85,15 +86,13 @@ OperandReader& OperandReader::decimal(uint16_t& field) {
 }
 
 OperandReader& OperandReader::name(char* field, size_t capacity) {
-    if (capacity < 2 || stopped_) return *this;
+    if (capacity < 2) return *this;
     char format[32];
-    std::snprintf(format, sizeof format, "%%%zus%%n", capacity - 1);
-    int used = 0;
-    if (std::sscanf(text_, format, field, &used) != 1) {
-        stopped_ = true;
-        return *this;
-    }
-    text_ += used;
-    ++found_;
+    std::snprintf(format, sizeof format, " %%n%%*%zus%%n", capacity - 1);
+    const char* begin = nullptr;
+    if (!match(format, &begin)) return *this;
+    const size_t length = static_cast<size_t>(text_ - begin);
+    std::memcpy(field, begin, length);
+    field[length] = '\0';
     return *this;
 }

@@ -19,13 +19,17 @@ void set_std_input_handle(Handle handle) { standard_input.store(handle, std::mem
 void set_std_output_handle(Handle handle) { standard_output.store(handle, std::memory_order_release); }
 
 long write_handle(Handle handle, const void* buffer, size_t length) {
+    return write_handle(handle, buffer, length, ::write);
+}
+
+long write_handle(Handle handle, const void* buffer, size_t length, WriteCall write) {
     if (handle < 0) return -1;
     const auto* bytes = static_cast<const char*>(buffer);
     size_t done = 0;
     // One call writes it all to a console, a file or a pipe below its
     // buffer size; the loop only finishes a write a signal cut short.
     while (done < length) {
-        ssize_t n = ::write(handle, bytes + done, length - done);
+        ssize_t n = write(handle, bytes + done, length - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return done > 0 ? static_cast<long>(done) : -1;
         done += static_cast<size_t>(n);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -15,8 +16,12 @@ Handle std_output_handle();
 void set_std_input_handle(Handle handle);
 void set_std_output_handle(Handle handle);
 
-// Writes the whole buffer in one call; returns bytes written or -1.
+// The host's write(2), or a stand-in a test puts in its place.
+using WriteCall = ssize_t (*)(Handle handle, const void* buffer, size_t length);
+// Writes the whole buffer in one call (through `write` where given); returns
+// bytes written or -1.
 long write_handle(Handle handle, const void* buffer, size_t length);
+long write_handle(Handle handle, const void* buffer, size_t length, WriteCall write);
 
 enum class ReadResult { line, end_of_input };
 // Called before each byte is read, when given: false ends the read at once,

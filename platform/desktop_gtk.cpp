@@ -34,10 +34,8 @@ void open_display() {
         const std::string line = std::string("cannot open display ") + display + why + ": running without windows\n";
         [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
     };
-    if (const size_t room = stack_room(); room < desktop_stack_needed) {
-        return give_up(": the stack limit leaves " + std::to_string(room / 1024) + " KB, the desktop needs " +
-                       std::to_string(desktop_stack_needed / 1024) + " KB");
-    }
+    if (const std::string shortfall = stack_shortfall(desktop_stack_needed, "desktop"); !shortfall.empty())
+        return give_up(": " + shortfall);
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) return give_up("");
     display_open = true;

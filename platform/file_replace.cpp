@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/console_io.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -87,19 +88,6 @@ int create_unique(const std::string& folder, std::string& name) {
     return -1;
 }
 
-// Writes it all, as write_handle does, through the replacement's calls.
-bool write_all(int fd, const void* bytes, size_t length) {
-    const auto* next = static_cast<const char*>(bytes);
-    while (length > 0) {
-        const ssize_t n = file_replace_calls.write(fd, next, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        next += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 FileReplacement::~FileReplacement() { discard(); }
@@ -164,7 +152,8 @@ bool FileReplacement::commit(const void* bytes, size_t length) {
     if (fd_ < 0) return fail(Failure::cannot_create, EBADF);
     errno = 0;
     if (in_place_ && file_replace_calls.truncate(fd_, 0) != 0) return fail(Failure::write, errno);
-    if (!write_all(fd_, bytes, length)) return fail(Failure::write, errno);
+    if (write_handle(fd_, bytes, length, file_replace_calls.write) != static_cast<long>(length))
+        return fail(Failure::write, errno);
     if (file_replace_calls.sync(fd_) != 0) return fail(Failure::sync, errno);
     const int fd = fd_;
     fd_ = -1;

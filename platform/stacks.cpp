@@ -18,6 +18,13 @@ size_t stack_room() {
     return here > end ? here - end : 0;
 }
 
+std::string stack_shortfall(size_t needed, const char* what) {
+    const size_t room = stack_room();
+    if (room >= needed) return "";
+    return "the stack limit leaves " + std::to_string(room / 1024) + " KB, the " + what + " needs " +
+           std::to_string(needed / 1024) + " KB";
+}
+
 void keep_thread_stacks_at_least(size_t bytes) {
     pthread_attr_t attributes;
     if (pthread_getattr_default_np(&attributes) != 0) return;

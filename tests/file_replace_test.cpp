@@ -86,12 +86,6 @@ protected:
         platform::file_replace_calls = faulty_calls;
     }
     void TearDown() override { platform::file_replace_calls = platform::host_file_replace_calls; }
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
 
     TempFolder dir;
 };
@@ -108,7 +102,7 @@ TEST_F(Replace, FlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     EXPECT_EQ(syncs[0].target_then, "old");
     EXPECT_TRUE(syncs[1].folder);
     EXPECT_EQ(syncs[1].target_then, "new");
-    EXPECT_EQ(entries(), std::set<std::string>{"target"});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"target"});
 }
 
 TEST_F(Replace, EachFailingStepSaysWhichAndWhyAndLeavesNoTemporary) {
@@ -152,7 +146,7 @@ TEST_F(Replace, EachFailingStepSaysWhichAndWhyAndLeavesNoTemporary) {
         EXPECT_EQ(replacement.error(), c.error) << label;
         EXPECT_STREQ(replacement.reason(), std::strerror(c.error)) << label;
         EXPECT_EQ(dir.read("target"), c.target_after) << label;
-        EXPECT_EQ(entries(), std::set<std::string>{"target"}) << label << ": no temporary is left";
+        EXPECT_EQ(dir.names(), std::set<std::string>{"target"}) << label << ": no temporary is left";
     }
 }
 
@@ -176,5 +170,5 @@ TEST_F(Replace, NothingButARegularFileIsReplaced) {
         EXPECT_FALSE(replacement.begin(dir.file(name).c_str())) << name;
         EXPECT_EQ(replacement.failure(), Failure::cannot_create) << name;
     }
-    EXPECT_EQ(entries(), (std::set<std::string>{"fifo", "folder"}));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"fifo", "folder"}));
 }

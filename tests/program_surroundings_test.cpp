@@ -29,13 +29,6 @@ size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-std::set<std::string> files_in(const TempFolder& folder) {
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        files.insert(entry.path().filename().string());
-    return files;
-}
-
 // A scratch folder after a run that changed nothing in it.
 const std::set<std::string> files_at_start = {"image.bin", "pexul", "pexul.ini", "sram.ram", "stderr.txt",
                                               "stdout.txt"};
@@ -155,7 +148,7 @@ TEST_F(Surroundings, AStartWithoutRoomForAThreadEndsAtOnceAndSavesNothing) {
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), size_t{12})), "MC68K Reset\n") << out;
     EXPECT_EQ(folder.read("sram.ram"), sram);
     EXPECT_EQ(folder.read("pexul.ini"), settings);
-    EXPECT_EQ(files_in(folder), files_at_start);
+    EXPECT_EQ(folder.names(), files_at_start);
 }
 
 // A start whose n-th thread cannot be had (refused by a copy of the program
@@ -194,7 +187,7 @@ TEST_F(Surroundings, AStartThatFailsRunsNoCommandAndSavesNothing) {
         EXPECT_EQ(out.find("SRAM Saving"), std::string::npos) << c.thread << out;
         EXPECT_EQ(folder.read("sram.ram"), sram) << c.thread;
         EXPECT_EQ(folder.read("pexul.ini"), settings) << c.thread;
-        EXPECT_EQ(files_in(folder), files_at_start) << c.thread;
+        EXPECT_EQ(folder.names(), files_at_start) << c.thread;
     }
 }
 

@@ -2,6 +2,7 @@
 // the save through a temporary file and the absent SRAM page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -41,10 +42,9 @@ protected:
     }
     // Temporary files of a replace still in the folder.
     int leftovers() {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            count += entry.path().filename().string().starts_with(".pexul-");
-        return count;
+        const std::set<std::string> names = folder.names();
+        return static_cast<int>(std::count_if(names.begin(), names.end(),
+                                              [](const std::string& name) { return name.starts_with(".pexul-"); }));
     }
     // Rewrites a file without making a new one (the folder may be read-only).
     void folder_write_in_place(const std::string& name, const std::string& text) {

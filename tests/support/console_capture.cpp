@@ -34,6 +34,12 @@ bool TempFolder::exists(const std::string& name) const {
     return ::stat(file(name).c_str(), &info) == 0;
 }
 
+std::set<std::string> TempFolder::names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 WorkFolder::WorkFolder() : saved_(std::filesystem::current_path()) {
     set_work_directory(file("pexul.exe").c_str());
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/console_io.h"
@@ -28,6 +29,8 @@ public:
     // The file's contents; empty when it cannot be read.
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // The names of the entries in the folder.
+    std::set<std::string> names() const;
 
 private:
     std::string path_;

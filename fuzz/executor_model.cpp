@@ -123,31 +123,16 @@ bool one_register(uint16_t opcode, uint32_t (&d)[8], Codes& cc) {
         const Size size = sizes[size_bits];
         const uint64_t value = size.of(reg);
         switch (group) {
-        case 0: {  // NEGX: 0 - d - X
-            const bool x = cc.has(ccr::x);
-            const uint64_t r = (0 - value - (x ? 1 : 0)) & size.mask();
-            size.put(reg, r);
-            cc.set(ccr::n, size.sign(r));
-            if (r != 0) cc.set(ccr::z, false);
-            cc.set(ccr::v, size.sign(value) && size.sign(r));
-            cc.set(ccr::c, value != 0 || x);
-            cc.set(ccr::x, value != 0 || x);
+        case 0:  // NEGX: 0 - d - X
+            size.put(reg, arithmetic(Kind::subx, 0, value, size, cc));
             return true;
-        }
         case 1:  // CLR
             size.put(reg, 0);
             cc.logical(0, size);
             return true;
-        case 2: {  // NEG: 0 - d
-            const uint64_t r = (0 - value) & size.mask();
-            size.put(reg, r);
-            cc.set(ccr::n, size.sign(r));
-            cc.set(ccr::z, r == 0);
-            cc.set(ccr::v, value == uint64_t{1} << (size.bits - 1));
-            cc.set(ccr::c, r != 0);
-            cc.set(ccr::x, r != 0);
+        case 2:  // NEG: 0 - d
+            size.put(reg, arithmetic(Kind::sub, 0, value, size, cc));
             return true;
-        }
         case 3:  // NOT
             size.put(reg, ~value);
             cc.logical(size.of(reg), size);
@@ -180,16 +165,9 @@ bool quick(uint16_t opcode, uint32_t (&d)[8], Codes& cc) {
     if ((opcode & 0xF038) != 0x5000 || size_bits == 3) return false;
     const Size size = sizes[size_bits];
     uint32_t& reg = d[opcode & 7];
-    const uint64_t q = (opcode >> 9 & 7) == 0 ? 8 : opcode >> 9 & 7, value = size.of(reg);
-    const bool subtracts = (opcode & 0x0100) != 0;
-    const uint64_t r = (subtracts ? value - q : value + q) & size.mask();
-    const bool carry = subtracts ? q > value : value + q > size.mask();
-    size.put(reg, r);
-    cc.set(ccr::n, size.sign(r));
-    cc.set(ccr::z, r == 0);
-    cc.set(ccr::v, subtracts ? size.sign(value) && !size.sign(r) : !size.sign(value) && size.sign(r));
-    cc.set(ccr::c, carry);
-    cc.set(ccr::x, carry);
+    const uint64_t q = (opcode >> 9 & 7) == 0 ? 8 : opcode >> 9 & 7;
+    const Kind kind = (opcode & 0x0100) != 0 ? Kind::sub : Kind::add;
+    size.put(reg, arithmetic(kind, size.of(reg), q, size, cc));
     return true;
 }
 
